@@ -27,6 +27,8 @@ Runtime::Runtime() {
 
 Runtime::~Runtime() {
     Shutdown();
+    subsystems_.clear();
+    while (!services_.empty()) services_.pop_back();  // last made, first gone
     CurrentSlot() = previous_;
 }
 

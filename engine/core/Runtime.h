@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -85,6 +86,24 @@ public:
     void RunFrames(int count, double frameSeconds = 1.0 / 60.0);
     bool inFrame() const { return inFrame_; }
     void AddSubsystem(Subsystem* subsystem);
+    // The runtime's one instance of an engine service (physics world, renderer, audio, ...),
+    // made on first use with T(Runtime&) and called by the frame loop as a subsystem. Services
+    // live until the runtime ends, after every object is gone.
+    template <class T> T& Service() {
+        static_assert(std::is_base_of_v<Subsystem, T>);
+        for (auto& [type, service] : services_)
+            if (type == std::type_index(typeid(T))) return static_cast<T&>(*service);
+        auto made = std::make_unique<T>(*this);
+        T& ref = *made;
+        services_.emplace_back(std::type_index(typeid(T)), std::move(made));
+        AddSubsystem(&ref);
+        return ref;
+    }
+    template <class T> T* FindService() const {
+        for (auto& [type, service] : services_)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(service.get());
+        return nullptr;
+    }
     void RemoveSubsystem(Subsystem* subsystem);
     void SetApplicationPaused(bool paused);
     void Quit() { quitRequested_ = true; }
@@ -157,6 +176,7 @@ private:
     bool sequencesDirty_ = false;
     std::vector<InvokeRun> invokes_;
     std::vector<Subsystem*> subsystems_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> services_;
 
     double fixedClock_ = 0.0;
     bool inFrame_ = false;
