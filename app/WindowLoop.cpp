@@ -5,6 +5,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/FrameLimiter.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SdlEventHub.h"
+#include "engine/render/Screen.h"
 
 namespace dirtline {
 
@@ -62,7 +64,9 @@ int RunWindowLoop(engine::Runtime& runtime, const LaunchOptions& options, const 
     bool fullscreen = false;
     while (running && !runtime.quitRequested() && !stop()) {
         SDL_Event e;
+        auto& hub = runtime.Service<engine::SdlEventHub>();
         while (SDL_PollEvent(&e)) {
+            hub.Publish(e);
             if (e.type == SDL_QUIT) running = false;
             if (e.type == SDL_KEYDOWN) {
                 bool altEnter = e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT);
@@ -78,6 +82,8 @@ int RunWindowLoop(engine::Runtime& runtime, const LaunchOptions& options, const 
         runtime.Frame(dt);
         int w = 1280, h = 720;
         SDL_GetRendererOutputSize(renderer, &w, &h);
+        engine::Screen::width = w;
+        engine::Screen::height = h;
         if (renderer) DrawSideView(renderer, runtime, w, h);
     }
     if (renderer) SDL_DestroyRenderer(renderer);
