@@ -1,0 +1,97 @@
+// The preference store on disk: round trips, interrupted writes and corrupt files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileIO.h"
+#include "engine/platform/PreferenceStore.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("dirtline-prefs-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string file(const std::string& n) const { return (path / n).string(); }
+};
+}  // namespace
+
+TEST(PreferenceStore, RoundTripsEveryKindThroughTheFile) {
+    TempDir dir;
+    {
+        PreferenceStore p(dir.file("prefs.json"));
+        p.SetInt("graphicsQuality", 3);
+        p.SetFloat("CorvidCloud_LocalPlayTime", 12.5f);
+        p.SetString("corvidReview_firstLaunchDateTime", "12/23/2026 08:00:00");
+        p.SetInt("Tutorial 1", -4);
+        ASSERT_TRUE(p.Save());
+    }
+    PreferenceStore q(dir.file("prefs.json"));
+    ASSERT_TRUE(q.Load());
+    EXPECT_EQ(q.GetInt("graphicsQuality"), 3);
+    EXPECT_FLOAT_EQ(q.GetFloat("CorvidCloud_LocalPlayTime"), 12.5f);
+    EXPECT_EQ(q.GetString("corvidReview_firstLaunchDateTime"), "12/23/2026 08:00:00");
+    EXPECT_EQ(q.GetInt("Tutorial 1"), -4);
+    EXPECT_EQ(q.GetInt("missing", 1), 1);
+    EXPECT_FALSE(q.HasKey("missing"));
+    q.DeleteKey("graphicsQuality");
+    EXPECT_FALSE(q.HasKey("graphicsQuality"));
+    q.SetFloat("Tutorial 1", 2.0f);  // a key holds one kind at a time
+    EXPECT_EQ(q.GetInt("Tutorial 1", 9), 9);
+}
+
+TEST(PreferenceStore, AWriteInterruptedBeforeTheRenameKeepsTheOldFile) {
+    TempDir dir;
+    std::string path = dir.file("prefs.json");
+    PreferenceStore p(path);
+    p.SetInt("HasTransferredPlayerPrefs", 0);
+    ASSERT_TRUE(p.Save());
+    p.SetInt("HasTransferredPlayerPrefs", 1);
+    auto tmp = FileIO::WriteTemporary(path, p.Serialize());  // the process dies before the rename
+    ASSERT_TRUE(tmp.has_value());
+    PreferenceStore after(path);
+    ASSERT_TRUE(after.Load());
+    EXPECT_EQ(after.GetInt("HasTransferredPlayerPrefs", -1), 0);
+    after.SetInt("x", 1);
+    EXPECT_TRUE(after.Save());  // a stale temporary file does not block the next save
+}
+
+TEST(PreferenceStore, ACorruptFileIsKeptAsideAndTheGameStartsOnDefaults) {
+    TempDir dir;
+    std::string path = dir.file("prefs.json");
+    const std::string bad[] = {"{ not json", "[1, 2]", R"({"ints": {"a": "text"}})", R"({"ints": {"a": 99999999999}})"};
+    for (const auto& text : bad) {
+        fs::remove_all(dir.path);
+        fs::create_directories(dir.path);
+        ASSERT_TRUE(FileIO::WriteWholeFileAtomic(path, text));
+        LogCapture logs;
+        PreferenceStore p(path);
+        EXPECT_FALSE(p.Load()) << text;
+        EXPECT_EQ(p.GetInt("a", 5), 5);
+        EXPECT_FALSE(FileIO::Exists(path));
+        auto kept = FileIO::ReadWholeFile(path + ".corrupt-1");
+        ASSERT_TRUE(kept.has_value()) << text;
+        EXPECT_EQ(*kept, text);
+        EXPECT_TRUE(logs.Contains(LogLevel::Error, path));
+    }
+}
+
+TEST(FileIO, AtomicWriteReplacesWholeAndReportsFailures) {
+    TempDir dir;
+    std::string path = dir.file("Save.sav");
+    ASSERT_TRUE(FileIO::WriteWholeFileAtomic(path, "first"));
+    ASSERT_TRUE(FileIO::WriteWholeFileAtomic(path, "second, longer"));
+    EXPECT_EQ(*FileIO::ReadWholeFile(path), "second, longer");
+    std::string error;
+    EXPECT_FALSE(FileIO::WriteWholeFileAtomic(dir.file("no/such/folder/x"), "y", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(FileIO::ReadWholeFile(dir.file("absent")).has_value());
+}
