@@ -1,0 +1,439 @@
+#include "engine/animation/Animation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+namespace {
+
+struct PendingEvent {
+    std::string function;
+    MessageArg argument;
+};
+
+// Events whose times lie in [from, to) of a forward play, with the end included when the
+// clip finishes this step.
+void CollectEvents(const AnimationClip& clip, WrapMode mode, float from, float to, bool ends,
+                   std::vector<PendingEvent>& out) {
+    if (clip.events.empty() || to <= from || clip.length <= 0.0f) return;
+    if (mode == WrapMode::Loop) {
+        float len = clip.length;
+        long first = static_cast<long>(std::floor(from / len));
+        long last = static_cast<long>(std::floor(to / len));
+        for (long k = first; k <= last && k - first < 1000; ++k)
+            for (const auto& e : clip.events) {
+                float t = static_cast<float>(k) * len + e.time;
+                if (t >= from && t < to) out.push_back({e.functionName, e.argument});
+            }
+        return;
+    }
+    if (mode == WrapMode::PingPong) return;
+    for (const auto& e : clip.events)
+        if (e.time >= from && (e.time < to || (ends && e.time <= clip.length)))
+            out.push_back({e.functionName, e.argument});
+}
+
+}  // namespace
+
+void Animation::AddClip(std::shared_ptr<const AnimationClip> c, std::string name) {
+    if (!c) return;
+    if (name.empty()) name = c->name;
+    for (auto& s : states_)
+        if (s->name == name) {
+            s->clip_ = c;
+            s->bound_ = false;
+        }
+    if (!FindBase(name)) states_.push_back(std::make_unique<AnimationState>(name, c));
+    clips_.push_back(std::move(c));
+}
+
+void Animation::RemoveClip(std::string_view name) {
+    states_.erase(std::remove_if(states_.begin(), states_.end(), [&](auto& s) { return s->name == name; }),
+                  states_.end());
+}
+
+std::vector<AnimationState*> Animation::states() const {
+    std::vector<AnimationState*> out;
+    for (auto& s : states_)
+        if (!s->dead_) out.push_back(s.get());
+    return out;
+}
+
+AnimationState* Animation::FindBase(std::string_view name) const {
+    for (auto& s : states_)
+        if (!s->copy_ && s->name == name) return s.get();
+    return nullptr;
+}
+
+void Animation::Bind(AnimationState& state) {
+    if (state.bound_) return;
+    state.bound_ = true;
+    state.bindings_.clear();
+    for (const auto& curves : state.clip().curves) {
+        auto found = bindingByPath_.find(curves.path);
+        if (found != bindingByPath_.end()) {
+            state.bindings_.push_back(found->second);
+            continue;
+        }
+        Transform* t = curves.path.empty() ? &transform() : transform().Find(curves.path);
+        int index = -1;
+        if (t) {
+            index = static_cast<int>(bindings_.size());
+            bindings_.push_back({curves.path, t, t->localPosition(), t->localRotation()});
+        } else {
+            LogWarning("clip \"" + state.clip().name + "\" animates \"" + curves.path + "\", which is not below \"" +
+                       gameObject().name + "\"");
+        }
+        bindingByPath_.emplace(curves.path, index);
+        state.bindings_.push_back(index);
+    }
+}
+
+void Animation::Rebind() {
+    bindings_.clear();
+    bindingByPath_.clear();
+    for (auto& s : states_) s->bound_ = false;
+}
+
+void Animation::StopState(AnimationState& s) {
+    s.enabled = false;
+    s.fading_ = false;
+    s.stopWhenFaded_ = false;
+    s.endsThisStep_ = false;
+    if (s.copy_) s.dead_ = true;
+}
+
+void Animation::FadeTo(AnimationState& s, float target, float fade, bool stopWhenFaded) {
+    if (fade <= 0.0f || s.weight == target) {
+        s.weight = target;
+        s.fading_ = false;
+        if (stopWhenFaded && target <= 0.0f) StopState(s);
+        return;
+    }
+    if (s.fading_ && s.fadeTarget_ == target) {
+        // Asked again for the fade already under way (a cross-fade called every frame): keep its pace.
+        s.stopWhenFaded_ = stopWhenFaded;
+        return;
+    }
+    s.fading_ = true;
+    s.fadeTarget_ = target;
+    s.fadeRate_ = std::fabs(target - s.weight) / fade;
+    s.stopWhenFaded_ = stopWhenFaded;
+}
+
+void Animation::FadeOutOthers(const AnimationState& keep, float fade, PlayMode mode) {
+    for (auto& s : states_) {
+        if (s.get() == &keep || !s->enabled || s->dead_) continue;
+        if (mode == PlayMode::StopSameLayer && s->layer != keep.layer) continue;
+        FadeTo(*s, 0.0f, fade, true);
+    }
+}
+
+bool Animation::Play(std::string_view name, PlayMode mode) {
+    AnimationState* s = FindBase(name);
+    if (!s) {
+        LogWarning("there is no clip called \"" + std::string(name) + "\" to play");
+        return false;
+    }
+    for (auto& other : states_) {
+        if (other.get() == s || other->dead_) continue;
+        if (mode == PlayMode::StopSameLayer && other->layer != s->layer) continue;
+        if (other->enabled) {
+            StopState(*other);
+            other->time = 0.0f;
+        }
+    }
+    if (!s->enabled) s->time = 0.0f;
+    s->enabled = true;
+    s->weight = 1.0f;
+    s->fading_ = false;
+    s->stopWhenFaded_ = false;
+    RemoveDeadCopies();
+    return true;
+}
+
+void Animation::Stop() {
+    for (auto& s : states_) {
+        StopState(*s);
+        s->time = 0.0f;
+        if (s->copy_) s->dead_ = true;
+    }
+    RemoveDeadCopies();
+}
+
+void Animation::Stop(std::string_view name) {
+    for (auto& s : states_)
+        if (s->name == name) {
+            StopState(*s);
+            s->time = 0.0f;
+            if (s->copy_) s->dead_ = true;
+        }
+    RemoveDeadCopies();
+}
+
+void Animation::Rewind(std::string_view name) {
+    for (auto& s : states_)
+        if (s->name == name) s->time = 0.0f;
+}
+
+void Animation::CrossFade(std::string_view name, float fade, PlayMode mode) {
+    AnimationState* s = FindBase(name);
+    if (!s) {
+        LogWarning("there is no clip called \"" + std::string(name) + "\" to cross-fade to");
+        return;
+    }
+    if (!s->enabled) {
+        s->enabled = true;
+        s->weight = 0.0f;
+    }
+    FadeTo(*s, 1.0f, fade, false);
+    FadeOutOthers(*s, fade, mode);
+    RemoveDeadCopies();
+}
+
+void Animation::Blend(std::string_view name, float targetWeight, float fade) {
+    AnimationState* s = FindBase(name);
+    if (!s) {
+        LogWarning("there is no clip called \"" + std::string(name) + "\" to blend");
+        return;
+    }
+    if (!s->enabled) {
+        s->enabled = true;
+        s->weight = 0.0f;
+    }
+    FadeTo(*s, targetWeight, fade, false);
+}
+
+AnimationState* Animation::CrossFadeQueued(std::string_view name, float fade, QueueMode queue, PlayMode mode) {
+    AnimationState* base = FindBase(name);
+    if (!base) {
+        LogWarning("there is no clip called \"" + std::string(name) + "\" to queue");
+        return nullptr;
+    }
+    auto copy = std::make_unique<AnimationState>(base->name, base->clip_);
+    copy->speed = base->speed;
+    copy->layer = base->layer;
+    copy->wrapMode = base->wrapMode;
+    copy->copy_ = true;
+    copy->queueFade_ = fade;
+    copy->stopAllWhenStarted_ = mode == PlayMode::StopAll;
+    AnimationState* raw = copy.get();
+    states_.push_back(std::move(copy));
+    if (queue == QueueMode::PlayNow || OthersFinishing(*raw)) StartQueued(*raw);
+    else raw->queued_ = true;
+    RemoveDeadCopies();
+    return raw;
+}
+
+void Animation::StartQueued(AnimationState& s) {
+    s.queued_ = false;
+    s.enabled = true;
+    s.time = 0.0f;
+    s.weight = 0.0f;
+    FadeTo(s, 1.0f, s.queueFade_, false);
+    FadeOutOthers(s, s.queueFade_, s.stopAllWhenStarted_ ? PlayMode::StopAll : PlayMode::StopSameLayer);
+}
+
+bool Animation::OthersFinishing(const AnimationState& q) const {
+    for (auto& s : states_) {
+        if (s.get() == &q || !s->enabled || s->dead_ || s->queued_) continue;
+        if (!q.stopAllWhenStarted_ && s->layer != q.layer) continue;
+        if (s->fading_ && s->fadeTarget_ <= 0.0f && s->stopWhenFaded_) continue;  // on its way out
+        WrapMode mode = s->effectiveWrapMode();
+        if (mode == WrapMode::Loop || mode == WrapMode::PingPong) return false;
+        if (s->speed <= 0.0f) return false;
+        float remaining = (s->length() - s->time) / s->speed;
+        if (remaining > q.queueFade_) return false;
+    }
+    return true;
+}
+
+void Animation::StartReadyQueued() {
+    for (size_t i = 0; i < states_.size(); ++i) {
+        AnimationState& s = *states_[i];
+        if (s.queued_ && !s.dead_ && OthersFinishing(s)) StartQueued(s);
+    }
+}
+
+bool Animation::IsPlaying(std::string_view name) const {
+    for (auto& s : states_)
+        if (s->enabled && !s->dead_ && s->name == name) return true;
+    return false;
+}
+
+bool Animation::isPlaying() const {
+    for (auto& s : states_)
+        if (s->enabled && !s->dead_) return true;
+    return false;
+}
+
+void Animation::Step(float dt) {
+    std::vector<PendingEvent> events;
+    for (size_t i = 0; i < states_.size(); ++i) {
+        AnimationState& s = *states_[i];
+        s.endsThisStep_ = false;
+        if (!s.enabled || s.dead_) continue;
+        Bind(s);
+        float previous = s.time;
+        s.time += dt * s.speed;
+        if (s.fading_) {
+            s.weight = Mathf::MoveTowards(s.weight, s.fadeTarget_, s.fadeRate_ * dt);
+            if (s.weight == s.fadeTarget_) {
+                s.fading_ = false;
+                if (s.stopWhenFaded_ && s.fadeTarget_ <= 0.0f) {
+                    StopState(s);
+                    continue;
+                }
+            }
+        }
+        WrapMode mode = s.effectiveWrapMode();
+        if (mode == WrapMode::Once && s.length() > 0.0f)
+            s.endsThisStep_ = (s.speed > 0.0f && s.time >= s.length()) || (s.speed < 0.0f && s.time <= 0.0f);
+        if (s.weight > 0.0f && s.speed > 0.0f) CollectEvents(s.clip(), mode, previous, s.time, s.endsThisStep_, events);
+    }
+    StartReadyQueued();
+    Apply();
+    for (auto& s : states_)
+        if (s->endsThisStep_) {
+            StopState(*s);
+            s->time = 0.0f;
+        }
+    RemoveDeadCopies();
+    for (const auto& e : events) gameObject().SendMessageUpwards(e.function, e.argument, SendMessageOptions::DontRequireReceiver);
+}
+
+void Animation::Sample() {
+    for (auto& s : states_)
+        if (s->enabled && !s->dead_) Bind(*s);
+    Apply();
+}
+
+void Animation::Apply() {
+    std::vector<AnimationState*> active;
+    for (auto& s : states_)
+        if (s->enabled && !s->dead_ && s->weight > 0.0f && s->bound_) active.push_back(s.get());
+    if (active.empty()) return;
+    std::stable_sort(active.begin(), active.end(),
+                     [](const AnimationState* a, const AnimationState* b) { return a->layer > b->layer; });
+
+    struct Accumulator {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
+        float positionLeft = 1.0f, rotationLeft = 1.0f;
+        bool positionSet = false, rotationSet = false;
+        // The layer being summed.
+        glm::vec3 layerPosition{0.0f};
+        glm::quat layerRotation{0.0f, 0.0f, 0.0f, 0.0f};
+        float layerPositionWeight = 0.0f, layerRotationWeight = 0.0f;
+        bool inLayer = false;
+        bool listed = false;
+    };
+    std::vector<Accumulator> acc(bindings_.size());
+    std::vector<int> layerTouched, touched;
+    auto aligned = [](const glm::quat& reference, glm::quat q) {
+        return glm::dot(reference, q) < 0.0f ? -q : q;
+    };
+
+    size_t i = 0;
+    while (i < active.size()) {
+        int layer = active[i]->layer;
+        for (; i < active.size() && active[i]->layer == layer; ++i) {
+            const AnimationState& s = *active[i];
+            const AnimationClip& clip = s.clip();
+            float t = clip.WrapTime(s.time, s.effectiveWrapMode());
+            for (size_t c = 0; c < clip.curves.size(); ++c) {
+                int b = s.bindings_[c];
+                if (b < 0) continue;
+                AnimationClip::Pose pose = clip.Sample(clip.curves[c], t);
+                Accumulator& a = acc[static_cast<size_t>(b)];
+                if (!a.inLayer) {
+                    a.inLayer = true;
+                    layerTouched.push_back(b);
+                }
+                if (pose.position) {
+                    a.layerPosition += s.weight * *pose.position;
+                    a.layerPositionWeight += s.weight;
+                }
+                if (pose.rotation) {
+                    glm::quat q = a.layerRotationWeight > 0.0f ? aligned(a.layerRotation, *pose.rotation) : *pose.rotation;
+                    a.layerRotation += q * s.weight;
+                    a.layerRotationWeight += s.weight;
+                }
+            }
+        }
+        // Fold the layer in: weights normalised within it, its share taken from what is left.
+        for (int b : layerTouched) {
+            Accumulator& a = acc[static_cast<size_t>(b)];
+            if (!a.listed) {
+                a.listed = true;
+                touched.push_back(b);
+            }
+            if (a.layerPositionWeight > 0.0f && a.positionLeft > 0.0f) {
+                float share = a.positionLeft * std::min(a.layerPositionWeight, 1.0f);
+                a.position += a.layerPosition / a.layerPositionWeight * share;
+                a.positionLeft -= share;
+                a.positionSet = true;
+            }
+            if (a.layerRotationWeight > 0.0f && a.rotationLeft > 0.0f) {
+                glm::quat q = glm::normalize(a.layerRotation);
+                if (a.rotationSet) q = aligned(a.rotation, q);
+                float share = a.rotationLeft * std::min(a.layerRotationWeight, 1.0f);
+                a.rotation += q * share;
+                a.rotationLeft -= share;
+                a.rotationSet = true;
+            }
+            a.layerPosition = glm::vec3(0.0f);
+            a.layerRotation = glm::quat(0.0f, 0.0f, 0.0f, 0.0f);
+            a.layerPositionWeight = a.layerRotationWeight = 0.0f;
+            a.inLayer = false;
+        }
+        layerTouched.clear();
+    }
+
+    // What no layer claimed stays at the rest pose.
+    for (int b : touched) {
+        Accumulator& a = acc[static_cast<size_t>(b)];
+        Binding& binding = bindings_[static_cast<size_t>(b)];
+        if (a.positionSet) {
+            if (a.positionLeft > 0.0f) a.position += binding.restPosition * a.positionLeft;
+            binding.transform->SetLocalPosition(a.position);
+        }
+        if (a.rotationSet) {
+            if (a.rotationLeft > 0.0f) a.rotation += aligned(a.rotation, binding.restRotation) * a.rotationLeft;
+            binding.transform->SetLocalRotation(glm::normalize(a.rotation));
+        }
+    }
+}
+
+void Animation::RemoveDeadCopies() {
+    states_.erase(std::remove_if(states_.begin(), states_.end(), [](auto& s) { return s->copy_ && s->dead_; }),
+                  states_.end());
+}
+
+void Animation::Start() {
+    if (playAutomatically && !clip.empty() && !isPlaying()) Play(clip);
+}
+
+void Animation::OnEnable() {
+    runtime().Service<AnimationSystem>().Add(this);
+    registered_ = true;
+}
+
+void Animation::OnDisable() {
+    if (auto* system = runtime().FindService<AnimationSystem>()) system->Remove(this);
+    registered_ = false;
+}
+
+void Animation::OnDestroy() {
+    if (auto* system = runtime().FindService<AnimationSystem>()) system->Remove(this);
+    registered_ = false;
+}
+
+}  // namespace engine

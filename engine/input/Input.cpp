@@ -1,0 +1,72 @@
+#include "engine/input/Input.h"
+
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+
+namespace engine {
+
+namespace {
+
+const InputFrame& Current() {
+    static const InputFrame empty;
+    Runtime* runtime = Runtime::CurrentOrNull();
+    if (!runtime) return empty;
+    return runtime->Service<InputSystem>().frame();
+}
+
+bool Known(std::string_view name, bool button) {
+    Runtime* runtime = Runtime::CurrentOrNull();
+    if (!runtime) return false;
+    const InputBindings& b = runtime->Service<InputSystem>().bindings;
+    std::string n(name);
+    if (button ? b.HasButton(n) : b.HasAxis(n)) return true;
+    // Warn once per name and process; the question itself still gets an answer.
+    static std::mutex lock;
+    static std::set<std::string> warned;
+    std::lock_guard<std::mutex> guard(lock);
+    if (warned.insert(n).second)
+        Log::Warning("Input", std::string(button ? "button" : "axis") + " \"" + n +
+                                  "\" is not in the input configuration");
+    return false;
+}
+
+bool Has(const std::set<std::string>& names, std::string_view name) { return names.count(std::string(name)) > 0; }
+
+}  // namespace
+
+bool Input::GetKey(std::string_view key) { return Has(Current().keys, NormalizeKeyName(key)); }
+bool Input::GetKeyDown(std::string_view key) { return Has(Current().keysDown, NormalizeKeyName(key)); }
+bool Input::GetKeyUp(std::string_view key) { return Has(Current().keysUp, NormalizeKeyName(key)); }
+
+bool Input::GetButton(std::string_view button) {
+    Known(button, true);
+    return Has(Current().buttons, button);
+}
+bool Input::GetButtonDown(std::string_view button) {
+    Known(button, true);
+    return Has(Current().buttonsDown, button);
+}
+bool Input::GetButtonUp(std::string_view button) {
+    Known(button, true);
+    return Has(Current().buttonsUp, button);
+}
+
+float Input::GetAxis(std::string_view axis) {
+    Known(axis, false);
+    const auto& axes = Current().axes;
+    auto it = axes.find(std::string(axis));
+    return it == axes.end() ? 0.0f : it->second;
+}
+
+const std::vector<Touch>& Input::touches() { return Current().touches; }
+int Input::touchCount() { return static_cast<int>(Current().touches.size()); }
+glm::vec3 Input::acceleration() { return Current().acceleration; }
+bool Input::backKeyUp() { return Current().backUp; }
+const InputFrame& Input::frame() { return Current(); }
+
+}  // namespace engine

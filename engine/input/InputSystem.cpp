@@ -1,0 +1,227 @@
+#include "engine/input/InputSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/VirtualControl.h"
+#include "engine/platform/FileIO.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kBackKey = "escape";
+constexpr const char* kPadBack = "back";
+
+bool Held(const std::map<std::string, float>& pad, const std::string& control) {
+    auto it = pad.find(control);
+    return it != pad.end() && it->second > 0.5f;
+}
+}  // namespace
+
+InputSystem::InputSystem(Runtime& runtime) : runtime_(runtime) {}
+
+InputSystem::~InputSystem() {
+    if (!recordPath_.empty() && !recordingSaved_) {
+        std::string error;
+        if (!SaveRecording(&error)) Log::Error("Input", error);
+    }
+}
+
+void InputSystem::AddSource(std::unique_ptr<InputSource> source) { sources_.push_back(std::move(source)); }
+
+void InputSystem::StartRecording(std::string path) {
+    recordPath_ = std::move(path);
+    recorded_.clear();
+    recordingSaved_ = false;
+}
+
+bool InputSystem::SaveRecording(std::string* error) {
+    if (recordPath_.empty()) return true;
+    std::string text = "# dirtline input recording: time in seconds of frames, then the event\n" +
+                       InputScript::Format(recorded_);
+    std::string why;
+    if (!FileIO::WriteWholeFileAtomic(recordPath_, text, &why)) {
+        if (error) *error = "cannot write the input recording " + recordPath_ + ": " + why;
+        return false;
+    }
+    recordingSaved_ = true;
+    return true;
+}
+
+void InputSystem::Register(VirtualControl* control) {
+    if (std::find(controls_.begin(), controls_.end(), control) == controls_.end()) controls_.push_back(control);
+}
+
+void InputSystem::Unregister(VirtualControl* control) {
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+    for (auto it = claims_.begin(); it != claims_.end();)
+        it = it->second == control ? claims_.erase(it) : std::next(it);
+}
+
+bool InputSystem::ClaimTouch(int fingerId, const VirtualControl* owner) {
+    auto [it, inserted] = claims_.emplace(fingerId, owner);
+    return inserted || it->second == owner;
+}
+
+const VirtualControl* InputSystem::TouchOwner(int fingerId) const {
+    auto it = claims_.find(fingerId);
+    return it == claims_.end() ? nullptr : it->second;
+}
+
+void InputSystem::BeginFrame() {
+    if (started_)
+        clock_ += Time::unscaledDeltaTime;
+    else
+        started_ = true;
+
+    // Touches that ended last frame are gone; the rest start the frame unchanged.
+    for (auto it = touches_.begin(); it != touches_.end();) {
+        if (it->second.ended) {
+            claims_.erase(it->first);
+            it = touches_.erase(it);
+            continue;
+        }
+        it->second.framePosition = it->second.position;
+        it->second.began = it->second.moved = false;
+        ++it;
+    }
+
+    std::vector<InputEvent> events = std::move(carried_);
+    carried_.clear();
+    for (auto& source : sources_) source->Poll(clock_, Time::unscaledDeltaTime, events);
+    for (auto& e : injected_) events.push_back(std::move(e));
+    injected_.clear();
+
+    std::set<std::string> begun, deferred;
+    for (auto& e : events) {
+        std::string target = e.Target();
+        if (deferred.count(target) || (e.Ends() && begun.count(target))) {
+            deferred.insert(target);
+            carried_.push_back(std::move(e));
+            continue;
+        }
+        Apply(e);
+        if (e.Begins()) begun.insert(target);
+        if (!recordPath_.empty()) {
+            recorded_.push_back({clock_, e});
+            recordingSaved_ = false;
+        }
+    }
+
+    BuildFrame();
+    // A control may disable another while reading; work on a copy.
+    std::vector<VirtualControl*> controls = controls_;
+    for (VirtualControl* c : controls)
+        if (std::find(controls_.begin(), controls_.end(), c) != controls_.end()) c->ProcessInput(frame_, *this);
+}
+
+void InputSystem::Apply(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEventKind::Press: pressed_.insert(e.name); break;
+        case InputEventKind::Release: pressed_.erase(e.name); break;
+        case InputEventKind::Axis: directAxes_[e.name] = e.value.x; break;
+        case InputEventKind::Tilt:
+            if (e.fullTilt)
+                acceleration_ = e.value;
+            else
+                acceleration_.x = e.value.x;
+            break;
+        case InputEventKind::Stick:
+            directAxes_[bindings.stickHorizontal] = e.value.x;
+            directAxes_[bindings.stickVertical] = e.value.y;
+            break;
+        case InputEventKind::Key:
+            if (e.down)
+                keys_.insert(e.name);
+            else
+                keys_.erase(e.name);
+            break;
+        case InputEventKind::Pad: pad_[e.name] = e.value.x; break;
+        case InputEventKind::Touch: {
+            glm::vec2 at{e.value.x, e.value.y};
+            auto it = touches_.find(e.touchId);
+            if (e.touchAction == InputEvent::TouchDown) {
+                LiveTouch t;
+                t.position = t.framePosition = at;
+                t.began = true;
+                claims_.erase(e.touchId);
+                touches_[e.touchId] = t;
+            } else if (it != touches_.end() && !it->second.ended) {
+                it->second.position = at;
+                if (e.touchAction == InputEvent::TouchMove) {
+                    it->second.moved = true;
+                } else {
+                    it->second.ended = true;
+                    it->second.canceled = e.touchAction == InputEvent::TouchCancel;
+                }
+            }
+            break;
+        }
+    }
+}
+
+void InputSystem::BuildFrame() {
+    InputFrame f;
+    f.frame = frame_.frame + 1;
+    f.time = clock_;
+
+    f.keys = keys_;
+    if (Held(pad_, kPadBack)) f.keys.insert(kBackKey);  // the gamepad's back button is the back key
+    for (const auto& k : f.keys)
+        if (!frame_.keys.count(k)) f.keysDown.insert(k);
+    for (const auto& k : frame_.keys)
+        if (!f.keys.count(k)) f.keysUp.insert(k);
+
+    f.buttons = pressed_;
+    for (const auto& [name, b] : bindings.buttons) {
+        bool held = false;
+        for (const auto& k : b.keys) held = held || f.keys.count(k) > 0;
+        for (const auto& p : b.pad) held = held || Held(pad_, p);
+        if (held) f.buttons.insert(name);
+    }
+    for (const auto& b : f.buttons)
+        if (!frame_.buttons.count(b)) f.buttonsDown.insert(b);
+    for (const auto& b : frame_.buttons)
+        if (!f.buttons.count(b)) f.buttonsUp.insert(b);
+
+    for (const auto& [name, v] : directAxes_) f.axes[name] = v;
+    for (const auto& [name, a] : bindings.axes) {
+        float v = f.axes[name];
+        for (const auto& k : a.positiveKeys)
+            if (f.keys.count(k)) v += 1.0f;
+        for (const auto& k : a.negativeKeys)
+            if (f.keys.count(k)) v -= 1.0f;
+        if (!a.pad.empty()) {
+            if (auto it = pad_.find(a.pad); it != pad_.end()) {
+                float raw = std::abs(it->second) < a.deadZone ? 0.0f : it->second;
+                v += raw * a.padScale + a.padOffset;
+            }
+        }
+        f.axes[name] = std::clamp(v, -1.0f, 1.0f);
+    }
+
+    f.acceleration = acceleration_;
+    f.back = f.keys.count(kBackKey) > 0;
+    f.backDown = f.keysDown.count(kBackKey) > 0;
+    f.backUp = f.keysUp.count(kBackKey) > 0;
+
+    for (const auto& [id, t] : touches_) {
+        Touch out;
+        out.fingerId = id;
+        out.position = t.position;
+        out.deltaPosition = t.began ? glm::vec2(0.0f) : t.position - t.framePosition;
+        if (t.began)
+            out.phase = TouchPhase::Began;
+        else if (t.ended)
+            out.phase = t.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+        else if (t.moved && out.deltaPosition != glm::vec2(0.0f))
+            out.phase = TouchPhase::Moved;
+        else
+            out.phase = TouchPhase::Stationary;
+        f.touches.push_back(out);
+    }
+    frame_ = std::move(f);
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// The input service. At the start of every frame it collects the events of its sources
+// (devices, a script, injected events), applies them, and makes that frame's InputFrame
+// current; then the on-screen controls read it. A press and a release of the same thing in
+// one frame are spread over two frames, so every press is seen held for at least one frame.
+// It can record every event it applied, with its frame's clock, as a replayable script.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Subsystem.h"
+#include "engine/input/InputBindings.h"
+#include "engine/input/InputFrame.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSource.h"
+
+namespace engine {
+
+class Runtime;
+class VirtualControl;
+
+class InputSystem : public Subsystem {
+public:
+    explicit InputSystem(Runtime& runtime);
+    ~InputSystem() override;
+
+    InputBindings bindings;
+
+    void AddSource(std::unique_ptr<InputSource> source);
+    // An event for the next frame (bots, tests).
+    void Inject(InputEvent event) { injected_.push_back(std::move(event)); }
+
+    const InputFrame& frame() const { return frame_; }
+    double clock() const { return clock_; }
+
+    // Recording: every applied event with the clock of its frame.
+    void StartRecording(std::string path);
+    const std::vector<TimedInputEvent>& recorded() const { return recorded_; }
+    bool SaveRecording(std::string* error = nullptr);
+
+    // On-screen controls register while enabled; a touch belongs to the first control that claims it.
+    void Register(VirtualControl* control);
+    void Unregister(VirtualControl* control);
+    bool ClaimTouch(int fingerId, const VirtualControl* owner);
+    const VirtualControl* TouchOwner(int fingerId) const;
+
+    void BeginFrame() override;
+
+private:
+    struct LiveTouch {
+        glm::vec2 position{}, framePosition{};
+        bool began = false, moved = false, ended = false, canceled = false;
+    };
+    void Apply(const InputEvent& e);
+    void BuildFrame();
+
+    Runtime& runtime_;
+    std::vector<std::unique_ptr<InputSource>> sources_;
+    std::vector<InputEvent> injected_, carried_;
+    bool started_ = false;
+    double clock_ = 0.0;
+
+    std::set<std::string> keys_, pressed_;
+    std::map<std::string, float> directAxes_, pad_;
+    glm::vec3 acceleration_{};
+    std::map<int, LiveTouch> touches_;
+    InputFrame frame_;
+
+    std::string recordPath_;
+    std::vector<TimedInputEvent> recorded_;
+    bool recordingSaved_ = true;
+
+    std::vector<VirtualControl*> controls_;
+    std::map<int, const VirtualControl*> claims_;
+};
+
+}  // namespace engine

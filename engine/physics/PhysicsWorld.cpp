@@ -1,0 +1,1237 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kCollisionContactDistance = 0.01f;  // a solid contact counts up to this separation
+constexpr float kMaxRayDistance = 1.0e5f;
+
+btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+btTransform Pose(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+bool SameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+bool SameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
+bool SameKey(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+}
+
+bool Alive(const Component* c) { return c && !c->isDestroyed() && c->gameObject().activeInHierarchy(); }
+
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ records
+
+struct BodyRec;
+struct ColliderRec;
+
+// What a Bullet collision object stands for (its user pointer).
+struct ObjectTag {
+    BodyRec* body = nullptr;        // the body this object is, or whose trigger it is
+    ColliderRec* single = nullptr;  // the one collider of a collider-owned object
+    bool trigger = false;
+    bool isStatic = false;  // a collider with no body: never paired with another static one
+    bool isBodyObject = false;
+    uint32_t layerBits = 0;    // layers of the colliders in this object
+    uint32_t collideMask = 0;  // layers those colliders collide with
+};
+
+struct ColliderRec {
+    Collider* c = nullptr;
+    uint32_t id = 0;
+    bool placed = false;
+    bool disabledPending = false;
+    BodyRec* body = nullptr;
+    bool trigger = false;
+    std::vector<float> key;
+    glm::vec3 scale{1.0f};
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
+    ObjectTag tag;
+    uint64_t poseVersion = ~0ull;
+    btTransform childLocal = btTransform::getIdentity();  // part of a body: pose in the body frame
+    int layer() const { return c ? c->gameObject().layer & 31 : 0; }
+};
+
+struct BodyRec {
+    Rigidbody* rb = nullptr;
+    uint32_t id = 0;
+    bool inWorld = false;
+    bool dirty = true;  // parts changed: rebuild the compound and the mass properties
+    std::vector<ColliderRec*> parts;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    std::unique_ptr<btRigidBody> body;
+    ObjectTag tag;
+    // Bullet's body frame relative to the object: centre of mass and principal axes.
+    glm::vec3 com{0.0f};
+    glm::quat principal{1.0f, 0.0f, 0.0f, 0.0f};
+    uint64_t frameGeneration = 0;
+    // Automatic mass properties for unit mass.
+    glm::vec3 autoCom{0.0f};
+    glm::quat autoPrincipal{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 autoInertiaUnit{1.0f};
+    // What was last applied to Bullet.
+    bool appliedKinematic = false;
+    float appliedMass = -1.0f;
+    glm::vec3 appliedInertia{-1.0f};
+    glm::vec3 appliedGravity{NAN};
+    RigidbodyConstraints appliedConstraints = static_cast<RigidbodyConstraints>(~0u);
+    uint64_t writtenVersion = ~0ull;
+    uint64_t interpolatedVersion = ~0ull;
+    glm::vec3 writtenVelocity{0.0f}, writtenAngular{0.0f};
+    glm::vec3 stepVelocity{0.0f};  // velocity at the start of the last step (for relative velocity)
+    // Object poses after the last two steps (interpolation).
+    glm::vec3 prevPos{0.0f}, curPos{0.0f};
+    glm::quat prevRot{1.0f, 0.0f, 0.0f, 0.0f}, curRot{1.0f, 0.0f, 0.0f, 0.0f};
+    int posesKnown = 0;
+    bool teleport = false;
+    btTransform offset() const { return Pose(com, principal); }
+};
+
+struct JointRec {
+    Joint* j = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    btRigidBody* a = nullptr;
+    btRigidBody* b = nullptr;
+    uint64_t genA = 0, genB = 0;
+    bool disableCollisions = true;
+};
+
+struct PairRec {
+    uint32_t a = 0, b = 0;  // collider ids, a < b
+    bool trigger = false;
+};
+
+struct ContactData {
+    std::vector<ContactPoint> points;  // normals point from b towards a
+    glm::vec3 impulse{0.0f};           // on a
+};
+
+struct PhysicsWorld::Impl {
+    PhysicsWorld* owner = nullptr;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    struct Filter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            auto* a = static_cast<ObjectTag*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+            auto* b = static_cast<ObjectTag*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+            if (!a || !b) return false;
+            if (a->isStatic && b->isStatic) return false;
+            if (a->body && a->body == b->body) return false;
+            return true;
+        }
+    } filter;
+
+    glm::vec3 gravity{0.0f, -18.0f, 0.0f};
+    uint32_t matrix[32];
+    std::vector<std::unique_ptr<btCollisionShape>> graveyard;  // shapes of removed body parts
+    uint32_t nextColliderId = 1, nextBodyId = 1;
+    std::map<uint32_t, std::unique_ptr<ColliderRec>> colliders;
+    std::map<uint32_t, std::unique_ptr<BodyRec>> bodies;
+    std::map<Joint*, std::unique_ptr<JointRec>> joints;
+    std::map<uint64_t, PairRec> pairs;  // touching now, by (a << 32 | b)
+    bool unloading = false;
+    double lastStepTime = 0.0;
+
+    Impl() {
+        for (auto& row : matrix) row = ~0u;
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        world.setForceUpdateAllAabbs(false);
+        dispatcher.setNearCallback(&NearCallback);
+        world.setWorldUserInfo(this);
+        world.setGravity(btVector3(0, 0, 0));
+    }
+
+    ~Impl() {
+        for (auto& [j, rec] : joints)
+            if (rec->constraint) world.removeConstraint(rec->constraint.get());
+        joints.clear();
+        for (auto& [id, c] : colliders) Unplace(*c);
+        for (auto& [id, b] : bodies)
+            if (b->inWorld) world.removeRigidBody(b->body.get());
+    }
+
+    // ---------------------------------------------------------------- filtering
+
+    static bool DynamicBody(const ObjectTag* t) {
+        return t->isBodyObject && t->body && t->body->rb && !t->body->rb->isKinematic;
+    }
+
+    // Whether two Bullet objects may touch this step (read every step: layers, kinematic and
+    // detectCollisions may change at any time).
+    bool ObjectsMayTouch(const ObjectTag* a, const ObjectTag* b) const {
+        if (a->isBodyObject && a->body->rb && !a->body->rb->detectCollisions) return false;
+        if (b->isBodyObject && b->body->rb && !b->body->rb->detectCollisions) return false;
+        if (!a->trigger && !b->trigger && !DynamicBody(a) && !DynamicBody(b)) return false;
+        return (a->collideMask & b->layerBits) != 0;
+    }
+
+    bool CollidersMayTouch(const ColliderRec* a, const ColliderRec* b) const {
+        if (!a || !b || !a->placed || !b->placed) return false;
+        return (matrix[a->layer()] >> b->layer()) & 1u;
+    }
+
+    static ColliderRec* ShapeCollider(const btCollisionShape* s) {
+        return s ? static_cast<ColliderRec*>(s->getUserPointer()) : nullptr;
+    }
+
+    // The collider of a contact point or a ray hit on this object (index: the compound child).
+    static ColliderRec* Resolve(const ObjectTag* tag, int index) {
+        if (!tag) return nullptr;
+        if (tag->single) return tag->single;
+        if (!tag->body) return nullptr;
+        const auto& parts = tag->body->parts;
+        if (index >= 0 && static_cast<size_t>(index) < parts.size() && parts[static_cast<size_t>(index)]->shape &&
+            !parts[static_cast<size_t>(index)]->shape->isConcave())
+            return parts[static_cast<size_t>(index)];
+        for (ColliderRec* p : parts)
+            if (p->shape && p->shape->isConcave()) return p;
+        return parts.size() == 1 ? parts[0] : nullptr;
+    }
+
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        auto* t0 = static_cast<ObjectTag*>(o0->getUserPointer());
+        auto* t1 = static_cast<ObjectTag*>(o1->getUserPointer());
+        Impl* impl = current;
+        bool allowed = t0 && t1 && impl && impl->ObjectsMayTouch(t0, t1);
+        btManifoldArray manifolds;
+        if (pair.m_algorithm) pair.m_algorithm->getAllContactManifolds(manifolds);
+        if (!allowed) {
+            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+            return;
+        }
+        // Points left over from collider pairs that may no longer touch (a layer pair ignored
+        // since, inside a compound) go before the solver sees them.
+        for (int i = 0; i < manifolds.size(); ++i) {
+            btPersistentManifold* m = manifolds[i];
+            auto* a = static_cast<ObjectTag*>(m->getBody0()->getUserPointer());
+            auto* b = static_cast<ObjectTag*>(m->getBody1()->getUserPointer());
+            for (int p = m->getNumContacts() - 1; p >= 0; --p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                if (!impl->CollidersMayTouch(Resolve(a, pt.m_index0), Resolve(b, pt.m_index1))) m->removeContactPoint(p);
+            }
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
+
+    static bool ChildPair(const btCollisionShape* s0, const btCollisionShape* s1) {
+        ColliderRec* a = ShapeCollider(s0);
+        ColliderRec* b = ShapeCollider(s1);
+        if (!a || !b || !current) return true;
+        return current->CollidersMayTouch(a, b);
+    }
+
+    static ColliderRec* WrapperCollider(const btCollisionObjectWrapper* w) {
+        for (const btCollisionObjectWrapper* p = w; p; p = p->m_parent)
+            if (ColliderRec* c = ShapeCollider(p->getCollisionShape())) return c;
+        auto* tag = static_cast<ObjectTag*>(w->getCollisionObject()->getUserPointer());
+        return tag ? tag->single : nullptr;
+    }
+
+    static bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int /*partId0*/, int /*index0*/,
+                             const btCollisionObjectWrapper* w1, int partId1, int index1) {
+        // A convex shape against a triangle mesh: the mesh is always the second object. Contacts
+        // on the seam between two triangles get the face normal, so nothing catches on it.
+        if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+            btAdjustInternalEdgeContacts(cp, w1, w0, partId1, index1);
+        ColliderRec* a = WrapperCollider(w0);
+        ColliderRec* b = WrapperCollider(w1);
+        static const PhysicMaterial defaults;
+        const PhysicMaterial& ma = a && a->c && a->c->sharedMaterial ? *a->c->sharedMaterial : defaults;
+        const PhysicMaterial& mb = b && b->c && b->c->sharedMaterial ? *b->c->sharedMaterial : defaults;
+        cp.m_combinedFriction =
+            PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine);
+        cp.m_combinedRestitution =
+            PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+        return true;
+    }
+
+    // The world whose step is running (Bullet's callbacks are process-wide function pointers).
+    static inline Impl* current = nullptr;
+
+    // ---------------------------------------------------------------- placement
+
+    void Unplace(ColliderRec& r) {
+        if (!r.placed) return;
+        if (r.object) {
+            world.removeCollisionObject(r.object.get());
+            r.object.reset();
+            r.shape.reset();
+        } else if (r.body) {
+            auto& parts = r.body->parts;
+            parts.erase(std::remove(parts.begin(), parts.end(), &r), parts.end());
+            r.body->dirty = true;
+            // The body's compound still points at the shape until it is rebuilt.
+            if (r.shape) graveyard.push_back(std::move(r.shape));
+        }
+        r.shape.reset();
+        r.body = nullptr;
+        r.placed = false;
+        r.poseVersion = ~0ull;
+    }
+
+    BodyRec* BodyOf(const Collider& c) const {
+        Rigidbody* rb = c.GetComponentInParent<Rigidbody>();
+        if (!rb || !rb->world_ || !Alive(rb)) return nullptr;
+        auto it = bodies.find(rb->id_);
+        return it == bodies.end() ? nullptr : it->second.get();
+    }
+
+    void UpdateCollider(ColliderRec& r) {
+        Collider* c = r.c;
+        bool want = c && Alive(c) && c->enabled();
+        if (!want) {
+            Unplace(r);
+            return;
+        }
+        BodyRec* body = BodyOf(*c);
+        std::vector<float> key;
+        c->AppendShapeKey(key);
+        glm::vec3 scale = c->transform().lossyScale();
+        if (r.placed && r.body == body && r.trigger == c->isTrigger && SameKey(key, r.key) && SameBits(scale, r.scale))
+            return;
+        Unplace(r);
+        r.key = std::move(key);
+        r.scale = scale;
+        r.trigger = c->isTrigger;
+        r.shape = c->CreateShape(scale);
+        r.placed = true;  // placed even without a shape (an empty mesh), so changes are seen
+        r.body = nullptr;
+        if (!r.shape) return;
+        r.shape->setUserPointer(&r);
+        if (body && body->parts.empty() && !r.trigger && r.shape->isConcave() && !body->rb->isKinematic)
+            Log::Warning("Physics", "mesh collider on \"" + c->gameObject().name +
+                                        "\" is part of a moving body; triangle meshes only collide as static or kinematic");
+        if (body && !r.trigger) {
+            r.body = body;
+            auto& parts = body->parts;
+            parts.insert(std::upper_bound(parts.begin(), parts.end(), &r,
+                                          [](const ColliderRec* x, const ColliderRec* y) { return x->id < y->id; }),
+                         &r);
+            body->dirty = true;
+            return;
+        }
+        // An object of its own: a static collider, or a trigger (which follows its body, if any).
+        r.body = body;
+        r.tag = ObjectTag{};
+        r.tag.body = body;
+        r.tag.single = &r;
+        r.tag.trigger = r.trigger;
+        r.tag.isStatic = body == nullptr;
+        r.object = std::make_unique<btCollisionObject>();
+        r.object->setCollisionShape(r.shape.get());
+        r.object->setUserPointer(&r.tag);
+        int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+        if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        r.object->setCollisionFlags(flags);
+        if (body) r.object->setActivationState(DISABLE_DEACTIVATION);
+        PlaceOwnObject(r);
+        world.addCollisionObject(r.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    }
+
+    void PlaceOwnObject(ColliderRec& r) {
+        Transform& t = r.c->transform();
+        r.object->setWorldTransform(Pose(t.TransformPoint(r.c->shapeCenter()), t.rotation()));
+        r.object->setInterpolationWorldTransform(r.object->getWorldTransform());
+        r.poseVersion = t.version();
+    }
+
+    // Pose of a collider's shape in its body's object frame (body scale included), built from
+    // local poses only so it is exact and steady while the body moves.
+    static btTransform RelativeShapePose(const Collider& c, const Transform& bodyT) {
+        glm::vec3 pos(0.0f);
+        glm::quat rot(1.0f, 0.0f, 0.0f, 0.0f);
+        const Transform* t = &c.transform();
+        glm::vec3 center = c.shapeCenter() * t->lossyScale();
+        while (t && t != &bodyT) {
+            pos = t->localPosition() + t->localRotation() * (t->localScale() * pos);
+            rot = t->localRotation() * rot;
+            t = t->parent();
+        }
+        pos = bodyT.lossyScale() * pos;
+        return Pose(pos + rot * center, rot);
+    }
+
+    // ---------------------------------------------------------------- bodies
+
+    void ComputeAutoMass(BodyRec& b) {
+        b.autoCom = glm::vec3(0.0f);
+        b.autoPrincipal = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        b.autoInertiaUnit = glm::vec3(1.0f);
+        if (b.parts.empty()) return;
+        // Uniform density over the parts' volumes (bounding boxes of the shapes).
+        btCompoundShape tmp(false);
+        std::vector<btScalar> masses;
+        float total = 0.0f;
+        for (ColliderRec* p : b.parts) {
+            btVector3 lo, hi;
+            p->shape->getAabb(btTransform::getIdentity(), lo, hi);
+            btVector3 e = hi - lo;
+            float v = std::max(e.x() * e.y() * e.z(), 1e-9f);
+            masses.push_back(v);
+            total += v;
+            tmp.addChildShape(RelativeShapePose(*p->c, b.rb->transform()), p->shape.get());
+        }
+        for (auto& m : masses) m /= total;
+        btTransform principal;
+        btVector3 inertia;
+        tmp.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+        b.autoCom = ToGlm(principal.getOrigin());
+        b.autoPrincipal = ToGlm(principal.getRotation());
+        b.autoInertiaUnit = glm::max(ToGlm(inertia), glm::vec3(1e-6f));
+    }
+
+    void RebuildShape(BodyRec& b) {
+        ComputeAutoMass(b);
+        b.dirty = false;
+        bool wasIn = b.inWorld;
+        if (wasIn) RemoveFromWorld(b);
+        b.compound.reset();
+        if (!b.parts.empty()) {
+            b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
+            for (ColliderRec* p : b.parts) {
+                p->childLocal = b.offset().inverse() * RelativeShapePose(*p->c, b.rb->transform());
+                b.compound->addChildShape(p->childLocal, p->shape.get());
+            }
+        }
+        if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
+        btCollisionShape* shape = b.compound ? static_cast<btCollisionShape*>(b.compound.get()) : b.empty.get();
+        if (!b.body) {
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape, btVector3(1, 1, 1));
+            info.m_linearDamping = 0.0f;
+            info.m_angularDamping = 0.0f;
+            info.m_linearSleepingThreshold = 0.1f;
+            info.m_angularSleepingThreshold = 0.1f;
+            b.body = std::make_unique<btRigidBody>(info);
+            b.body->setUserPointer(&b.tag);
+            b.body->setFlags((b.body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) | BT_DISABLE_WORLD_GRAVITY);
+            b.tag = ObjectTag{};
+            b.tag.body = &b;
+            b.tag.isBodyObject = true;
+            b.body->setWorldTransform(Pose(b.rb->transform().position(), b.rb->transform().rotation()) * b.offset());
+            b.teleport = true;
+        } else {
+            b.body->setCollisionShape(shape);
+        }
+        b.appliedMass = -1.0f;  // mass properties are applied again
+    }
+
+    void AddToWorld(BodyRec& b) {
+        if (b.inWorld) return;
+        bool kin = b.rb->isKinematic;
+        int flags = b.body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+        flags = kin ? (flags | btCollisionObject::CF_KINEMATIC_OBJECT) : (flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.body->setCollisionFlags(flags);
+        b.appliedKinematic = kin;
+        b.appliedMass = -1.0f;
+        ApplyMass(b);
+        world.addRigidBody(b.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        b.body->forceActivationState(kin ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        b.body->activate(true);
+        b.inWorld = true;
+        b.teleport = true;
+    }
+
+    void RemoveFromWorld(BodyRec& b) {
+        if (!b.inWorld) return;
+        world.removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+
+    void ApplyMass(BodyRec& b) {
+        Rigidbody& rb = *b.rb;
+        // The Bullet frame: explicit values stay, automatic ones follow the parts.
+        glm::vec3 com = rb.explicitCenterOfMass_ ? rb.centerOfMass_ : b.autoCom;
+        glm::quat principal = rb.explicitInertia_ ? rb.inertiaTensorRotation_ : b.autoPrincipal;
+        float mass = std::max(rb.mass, 1e-7f);
+        glm::vec3 inertia = rb.explicitInertia_ ? rb.inertiaTensor_ : b.autoInertiaUnit * mass;
+        if (!rb.explicitCenterOfMass_) rb.centerOfMass_ = com;
+        if (!rb.explicitInertia_) {
+            rb.inertiaTensor_ = inertia;
+            rb.inertiaTensorRotation_ = principal;
+        }
+        if (!SameBits(com, b.com) || !SameBits(principal, b.principal)) {
+            // Keep the object where it is; move the Bullet frame under it.
+            btTransform objectPose = b.body->getWorldTransform() * b.offset().inverse();
+            b.com = com;
+            b.principal = principal;
+            ++b.frameGeneration;
+            b.body->setWorldTransform(objectPose * b.offset());
+            b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+            if (b.compound)
+                for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
+                    ColliderRec* p = b.parts[static_cast<size_t>(i)];
+                    p->childLocal = b.offset().inverse() * RelativeShapePose(*p->c, rb.transform());
+                    b.compound->updateChildTransform(i, p->childLocal, false);
+                }
+            if (b.compound) b.compound->recalculateLocalAabb();
+        }
+        bool kin = rb.isKinematic;
+        float m = kin ? 0.0f : mass;
+        glm::vec3 in = kin ? glm::vec3(0.0f) : glm::max(inertia, glm::vec3(1e-9f));
+        if (m != b.appliedMass || !SameBits(in, b.appliedInertia)) {
+            b.body->setMassProps(m, ToBt(in));
+            b.body->updateInertiaTensor();
+            b.appliedMass = m;
+            b.appliedInertia = in;
+            b.appliedGravity = glm::vec3(NAN);
+        }
+    }
+
+    static btVector3 LinearFactor(RigidbodyConstraints c) {
+        return btVector3(HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                         HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                         HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1);
+    }
+    static btVector3 AngularFactor(RigidbodyConstraints c) {
+        return btVector3(HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                         HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                         HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1);
+    }
+
+    void UpdateChildPoses(BodyRec& b) {
+        if (!b.compound) return;
+        bool changed = false;
+        for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
+            ColliderRec* p = b.parts[static_cast<size_t>(i)];
+            btTransform local = b.offset().inverse() * RelativeShapePose(*p->c, b.rb->transform());
+            if (!SameBits(local, p->childLocal)) {
+                p->childLocal = local;
+                b.compound->updateChildTransform(i, local, false);
+                changed = true;
+            }
+        }
+        if (changed) b.compound->recalculateLocalAabb();
+    }
+
+    // Carries the scene into Bullet before a step (or before a query).
+    void Sync(float dt, bool applyForces) {
+        // Bodies that went away.
+        for (auto& [id, b] : bodies) {
+            bool want = Alive(b->rb);
+            if (!want && b->inWorld) RemoveFromWorld(*b);
+        }
+        // Colliders: placement, shape, body, trigger flag.
+        for (auto& [id, r] : colliders) UpdateCollider(*r);
+        // Bodies: shape, world membership, settings, pose, forces.
+        for (auto& [id, bp] : bodies) {
+            BodyRec& b = *bp;
+            if (!Alive(b.rb)) continue;
+            Rigidbody& rb = *b.rb;
+            if (b.dirty || !b.body) RebuildShape(b);
+            if (!b.inWorld) AddToWorld(b);
+            if (rb.isKinematic != b.appliedKinematic) {
+                RemoveFromWorld(b);
+                AddToWorld(b);
+            }
+            ApplyMass(b);
+            UpdateChildPoses(b);
+            Transform& t = rb.transform();
+            // Pose: a transform that was moved by someone else is a teleport.
+            if (t.version() == b.interpolatedVersion) {
+                t.SetPositionAndRotation(b.curPos, b.curRot);
+                b.writtenVersion = t.version();
+            }
+            bool moved = t.version() != b.writtenVersion || b.teleport;
+            glm::vec3 pos = t.position();
+            glm::quat rot = t.rotation();
+            auto& pend = rb.pending_;
+            if (pend.movePosition) pos = pend.targetPosition;
+            if (pend.moveRotation) rot = glm::normalize(pend.targetRotation);
+            bool move = pend.movePosition || pend.moveRotation;
+            if (rb.isKinematic) {
+                b.body->setWorldTransform(Pose(pos, rot) * b.offset());
+                if (b.teleport) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+            } else if (moved || move) {
+                b.body->setWorldTransform(Pose(pos, rot) * b.offset());
+                b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+                b.body->activate(true);
+                b.posesKnown = 0;
+            }
+            if (moved || move) world.updateSingleAabb(b.body.get());
+            b.teleport = false;
+            pend.movePosition = pend.moveRotation = false;
+            // Settings.
+            if (rb.constraints != b.appliedConstraints) {
+                b.body->setLinearFactor(LinearFactor(rb.constraints));
+                b.body->setAngularFactor(AngularFactor(rb.constraints));
+                b.appliedConstraints = rb.constraints;
+            }
+            glm::vec3 g = rb.useGravity && !rb.isKinematic ? gravity : glm::vec3(0.0f);
+            if (!SameBits(g, b.appliedGravity)) {
+                b.body->setGravity(ToBt(g));
+                b.appliedGravity = g;
+            }
+            if (rb.sleepRequested_) {
+                b.body->setLinearVelocity(btVector3(0, 0, 0));
+                b.body->setAngularVelocity(btVector3(0, 0, 0));
+                rb.velocity = rb.angularVelocity = glm::vec3(0.0f);
+                b.writtenVelocity = b.writtenAngular = glm::vec3(0.0f);
+                if (!rb.isKinematic) b.body->setActivationState(ISLAND_SLEEPING);
+                rb.sleepRequested_ = false;
+            }
+            if (rb.wakeRequested_) {
+                b.body->activate(true);
+                rb.wakeRequested_ = false;
+            }
+            if (!applyForces) continue;
+            if (rb.isKinematic) {
+                pend = Rigidbody::Pending{};
+                continue;
+            }
+            btVector3 lf = b.body->getLinearFactor(), af = b.body->getAngularFactor();
+            if (!SameBits(rb.velocity, b.writtenVelocity) || !SameBits(rb.angularVelocity, b.writtenAngular) || pend.any)
+                b.body->activate(true);
+            btVector3 v = ToBt(rb.velocity) * lf;
+            btVector3 w = ToBt(rb.angularVelocity) * af;
+            if (pend.any) {
+                v += (ToBt(pend.velocityChange) + ToBt(pend.acceleration) * dt) * lf;
+                w += (ToBt(pend.angularVelocityChange) + ToBt(pend.angularAcceleration) * dt) * af;
+            }
+            b.body->setLinearVelocity(v);
+            b.body->setAngularVelocity(w);
+            if (pend.any) {
+                b.body->applyCentralImpulse(ToBt(pend.impulse));
+                b.body->applyTorqueImpulse(ToBt(pend.angularImpulse));
+                b.body->applyCentralForce(ToBt(pend.force));
+                b.body->applyTorque(ToBt(pend.torque));
+            }
+            b.stepVelocity = ToGlm(b.body->getLinearVelocity());
+            pend = Rigidbody::Pending{};
+        }
+        // Own objects (static colliders and triggers) follow their transforms.
+        for (auto& [id, r] : colliders) {
+            if (!r->object) continue;
+            if (r->c->transform().version() != r->poseVersion) {
+                PlaceOwnObject(*r);
+                world.updateSingleAabb(r->object.get());
+            }
+        }
+        // Layer masks of every object.
+        for (auto& [id, r] : colliders)
+            if (r->object) {
+                r->tag.layerBits = 1u << r->layer();
+                r->tag.collideMask = matrix[r->layer()];
+            }
+        for (auto& [id, b] : bodies) {
+            b->tag.layerBits = 0;
+            b->tag.collideMask = 0;
+            for (ColliderRec* p : b->parts) {
+                b->tag.layerBits |= 1u << p->layer();
+                b->tag.collideMask |= matrix[p->layer()];
+            }
+        }
+        SyncJoints();
+        bool pendingRebuild = false;
+        for (auto& [id, b] : bodies) pendingRebuild = pendingRebuild || (b->dirty && b->compound);
+        if (!pendingRebuild) graveyard.clear();
+    }
+
+    void SyncJoints() {
+        for (auto& [j, rec] : joints) {
+            Joint& joint = *j;
+            Rigidbody* ra = joint.GetComponent<Rigidbody>();
+            BodyRec* a = nullptr;
+            BodyRec* b = nullptr;
+            bool ok = Alive(&joint) && ra && ra->world_;
+            if (ok) {
+                auto it = bodies.find(ra->id_);
+                a = it != bodies.end() && it->second->inWorld ? it->second.get() : nullptr;
+                ok = a != nullptr;
+            }
+            if (ok && joint.connectedBody) {
+                auto it = joint.connectedBody->world_ ? bodies.find(joint.connectedBody->id_) : bodies.end();
+                b = it != bodies.end() && it->second->inWorld ? it->second.get() : nullptr;
+                ok = b != nullptr;
+            }
+            btRigidBody* ba = ok ? a->body.get() : nullptr;
+            btRigidBody* bb = ok ? (b ? b->body.get() : &btTypedConstraint::getFixedBody()) : nullptr;
+            uint64_t ga = a ? a->frameGeneration : 0, gb = b ? b->frameGeneration : 0;
+            if (rec->constraint && (!ok || ba != rec->a || bb != rec->b || ga != rec->genA || gb != rec->genB ||
+                                    rec->disableCollisions == joint.enableCollision)) {
+                world.removeConstraint(rec->constraint.get());
+                rec->constraint.reset();
+            }
+            if (!ok || rec->constraint) continue;
+            // The joint frame on this object, then in each body's Bullet frame.
+            Transform& t = joint.transform();
+            glm::vec3 x = glm::length(joint.axis) > 1e-6f ? glm::normalize(joint.axis) : glm::vec3(1, 0, 0);
+            glm::vec3 y = joint.secondaryAxis();
+            y = y - x * glm::dot(x, y);
+            if (glm::length(y) < 1e-6f) y = std::fabs(x.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1), y = y - x * glm::dot(x, y);
+            y = glm::normalize(y);
+            glm::vec3 z = glm::cross(x, y);
+            btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+            btTransform local(basis, ToBt(joint.anchor * t.lossyScale()));
+            btTransform objectA = Pose(t.position(), t.rotation());
+            btTransform worldFrame = objectA * local;
+            btTransform frameA = a->offset().inverse() * local;
+            btTransform frameB = bb->getWorldTransform().inverse() * worldFrame;
+            rec->constraint.reset(joint.CreateConstraint(*ba, *bb, frameA, frameB));
+            rec->a = ba;
+            rec->b = bb;
+            rec->genA = ga;
+            rec->genB = gb;
+            rec->disableCollisions = !joint.enableCollision;
+            world.addConstraint(rec->constraint.get(), rec->disableCollisions);
+        }
+    }
+
+    // ---------------------------------------------------------------- after the step
+
+    void WriteBack(float dt) {
+        std::vector<BodyRec*> order;
+        for (auto& [id, b] : bodies)
+            if (b->inWorld && Alive(b->rb)) order.push_back(b.get());
+        // Parents first, so writing a parent does not displace a child body already written.
+        std::stable_sort(order.begin(), order.end(), [](const BodyRec* x, const BodyRec* y) {
+            return Depth(x->rb->transform()) < Depth(y->rb->transform());
+        });
+        for (BodyRec* b : order) {
+            Rigidbody& rb = *b->rb;
+            Transform& t = rb.transform();
+            btTransform pose = b->body->getWorldTransform() * b->offset().inverse();
+            glm::vec3 p = ToGlm(pose.getOrigin());
+            glm::quat q = ToGlm(pose.getRotation());
+            if (!SameBits(p, t.position()) || !SameBits(q, t.rotation())) t.SetPositionAndRotation(p, q);
+            b->writtenVersion = t.version();
+            if (b->posesKnown == 0) {
+                b->prevPos = p;
+                b->prevRot = q;
+            } else {
+                b->prevPos = b->curPos;
+                b->prevRot = b->curRot;
+            }
+            b->curPos = p;
+            b->curRot = q;
+            b->posesKnown = std::min(b->posesKnown + 1, 2);
+            btVector3 v = b->body->getLinearVelocity();
+            btVector3 w = b->body->getAngularVelocity();
+            if (!rb.isKinematic) {
+                v *= 1.0f / (1.0f + std::max(rb.drag, 0.0f) * dt);
+                w *= 1.0f / (1.0f + std::max(rb.angularDrag, 0.0f) * dt);
+                float maxW = std::max(rb.maxAngularVelocity, 0.0f);
+                if (w.length2() > maxW * maxW) w *= maxW / w.length();
+                b->body->setLinearVelocity(v);
+                b->body->setAngularVelocity(w);
+            }
+            rb.velocity = b->writtenVelocity = ToGlm(v);
+            rb.angularVelocity = b->writtenAngular = ToGlm(w);
+        }
+    }
+
+    static uint64_t PairKey(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
+
+    glm::vec3 StepVelocity(const ColliderRec* r) const {
+        if (!r->body || !r->body->rb || r->body->rb->isKinematic) return r->body ? r->body->stepVelocity : glm::vec3(0.0f);
+        return r->body->stepVelocity;
+    }
+
+    enum class Phase { Enter, Stay, Exit };
+
+    // Calls f on every component of the collider's object and of its body's object.
+    template <class F> void ForReceivers(ColliderRec& r, F&& f) {
+        GameObject* objs[2] = {&r.c->gameObject(), nullptr};
+        if (r.body && r.body->rb && &r.body->rb->gameObject() != objs[0]) objs[1] = &r.body->rb->gameObject();
+        for (GameObject* o : objs) {
+            if (!o || o->isDestroyed() || !o->activeInHierarchy()) continue;
+            std::vector<Component*> comps;
+            for (auto& c : o->components()) comps.push_back(c.get());
+            for (Component* c : comps)
+                if (!c->isDestroyed()) f(*c);
+        }
+    }
+
+    ColliderRec* Find(uint32_t id) const {
+        auto it = colliders.find(id);
+        return it == colliders.end() || !it->second->c ? nullptr : it->second.get();
+    }
+
+    Collision MakeCollision(ColliderRec& self, ColliderRec& other, const ContactData* data, bool selfIsA) const {
+        Collision col;
+        col.collider = other.c;
+        col.rigidbody = other.body ? other.body->rb : nullptr;
+        col.gameObject = &other.c->gameObject();
+        col.transform = &other.c->transform();
+        col.relativeVelocity = StepVelocity(&self) - StepVelocity(&other);
+        if (data) {
+            col.impulse = selfIsA ? data->impulse : -data->impulse;
+            for (ContactPoint p : data->points) {
+                if (!selfIsA) p.normal = -p.normal;
+                p.thisCollider = self.c;
+                p.otherCollider = other.c;
+                col.contacts.push_back(p);
+            }
+        }
+        return col;
+    }
+
+    void Send(uint32_t ida, uint32_t idb, bool trigger, Phase phase, const ContactData* data) {
+        ColliderRec* a = Find(ida);
+        ColliderRec* b = Find(idb);
+        if (!a || !b) return;
+        if (trigger) {
+            auto call = [phase](Component& c, Collider& other) {
+                if (phase == Phase::Enter) c.OnTriggerEnter(other);
+                else if (phase == Phase::Stay) c.OnTriggerStay(other);
+                else c.OnTriggerExit(other);
+            };
+            Collider* ca = a->c;
+            Collider* cb = b->c;
+            ForReceivers(*a, [&](Component& c) { call(c, *cb); });
+            b = Find(idb);
+            a = Find(ida);
+            if (!a || !b) return;
+            ForReceivers(*b, [&](Component& c) { call(c, *ca); });
+            return;
+        }
+        auto call = [phase](Component& c, const Collision& col) {
+            if (phase == Phase::Enter) c.OnCollisionEnter(col);
+            else if (phase == Phase::Stay) c.OnCollisionStay(col);
+            else c.OnCollisionExit(col);
+        };
+        Collision forA = MakeCollision(*a, *b, data, true);
+        Collision forB = MakeCollision(*b, *a, data, false);
+        ForReceivers(*a, [&](Component& c) { call(c, forA); });
+        a = Find(ida);
+        b = Find(idb);
+        if (!a || !b) return;
+        ForReceivers(*b, [&](Component& c) { call(c, forB); });
+    }
+
+    void Notify() {
+        std::map<uint64_t, PairRec> now;
+        std::map<uint64_t, ContactData> data;
+        int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            auto* t0 = static_cast<const ObjectTag*>(m->getBody0()->getUserPointer());
+            auto* t1 = static_cast<const ObjectTag*>(m->getBody1()->getUserPointer());
+            if (!t0 || !t1) continue;
+            bool trigger = t0->trigger || t1->trigger;
+            if (!trigger && !DynamicBody(t0) && !DynamicBody(t1)) continue;
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                if (pt.getDistance() > (trigger ? 0.0f : kCollisionContactDistance)) continue;
+                ColliderRec* a = Resolve(t0, pt.m_index0);
+                ColliderRec* b = Resolve(t1, pt.m_index1);
+                if (!a || !b || a == b || !CollidersMayTouch(a, b)) continue;
+                bool swapped = a->id > b->id;
+                if (swapped) std::swap(a, b);
+                uint64_t key = PairKey(a->id, b->id);
+                now[key] = PairRec{a->id, b->id, trigger};
+                if (trigger) continue;
+                ContactData& d = data[key];
+                glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);  // from body1 towards body0
+                if (swapped) normal = -normal;                  // now from b towards a
+                ContactPoint cp;
+                cp.point = ToGlm((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f);
+                cp.normal = normal;
+                cp.separation = pt.getDistance();
+                d.points.push_back(cp);
+                d.impulse += normal * pt.getAppliedImpulse();
+            }
+        }
+        struct Event {
+            uint64_t key;
+            PairRec pair;
+            Phase phase;
+        };
+        std::vector<Event> events;
+        auto itOld = pairs.begin();
+        auto itNew = now.begin();
+        while (itOld != pairs.end() || itNew != now.end()) {
+            if (itNew == now.end() || (itOld != pairs.end() && itOld->first < itNew->first)) {
+                events.push_back({itOld->first, itOld->second, Phase::Exit});
+                ++itOld;
+            } else if (itOld == pairs.end() || itNew->first < itOld->first) {
+                events.push_back({itNew->first, itNew->second, Phase::Enter});
+                ++itNew;
+            } else {
+                if (itOld->second.trigger != itNew->second.trigger) {
+                    events.push_back({itOld->first, itOld->second, Phase::Exit});
+                    events.push_back({itNew->first, itNew->second, Phase::Enter});
+                } else {
+                    events.push_back({itNew->first, itNew->second, Phase::Stay});
+                }
+                ++itOld;
+                ++itNew;
+            }
+        }
+        pairs = std::move(now);
+        for (const Event& e : events) {
+            if (e.phase != Phase::Exit) {
+                auto it = pairs.find(e.key);
+                if (it == pairs.end()) continue;  // ended during this dispatch (a collider was disabled)
+            }
+            auto d = data.find(e.key);
+            Send(e.pair.a, e.pair.b, e.pair.trigger, e.phase, d == data.end() ? nullptr : &d->second);
+        }
+    }
+
+    // Sends the exits of every pair a collider is in, at once (it was disabled or destroyed).
+    void EndPairsOf(uint32_t id) {
+        std::vector<PairRec> ended;
+        for (auto it = pairs.begin(); it != pairs.end();) {
+            if (it->second.a == id || it->second.b == id) {
+                ended.push_back(it->second);
+                it = pairs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (unloading) return;
+        for (const PairRec& p : ended) Send(p.a, p.b, p.trigger, Phase::Exit, nullptr);
+    }
+
+    // ---------------------------------------------------------------- rays
+
+    struct RayFilter {
+        const Impl* impl;
+        uint32_t mask;
+        bool Accept(const ColliderRec* r) const {
+            return r && r->placed && !r->trigger && r->c && Alive(r->c) && r->c->enabled() && (mask >> r->layer()) & 1u;
+        }
+        bool AcceptObject(const btCollisionObject* o) const {
+            auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+            return tag && !tag->trigger && (tag->layerBits & mask) != 0;
+        }
+        ColliderRec* Hit(const btCollisionWorld::LocalRayResult& r) const {
+            auto* tag = static_cast<const ObjectTag*>(r.m_collisionObject->getUserPointer());
+            int index = -1;
+            if (r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1) index = r.m_localShapeInfo->m_triangleIndex;
+            ColliderRec* rec = Resolve(tag, tag && tag->single ? -1 : index);
+            return Accept(rec) ? rec : nullptr;
+        }
+    };
+
+    struct ClosestRay : btCollisionWorld::RayResultCallback {
+        RayFilter filter;
+        ColliderRec* hit = nullptr;
+        btVector3 normal;
+        explicit ClosestRay(RayFilter f) : filter(f) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return filter.AcceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            ColliderRec* rec = filter.Hit(r);
+            if (!rec || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            hit = rec;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+    };
+
+    struct AllRays : btCollisionWorld::RayResultCallback {
+        RayFilter filter;
+        struct One {
+            float fraction;
+            ColliderRec* rec;
+            btVector3 normal;
+        };
+        std::vector<One> hits;
+        explicit AllRays(RayFilter f) : filter(f) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return filter.AcceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            ColliderRec* rec = filter.Hit(r);
+            if (!rec) return m_closestHitFraction;
+            m_collisionObject = r.m_collisionObject;
+            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            hits.push_back({r.m_hitFraction, rec, n});
+            return m_closestHitFraction;
+        }
+    };
+};
+
+// ------------------------------------------------------------------ PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), impl_(std::make_unique<Impl>()) {
+    impl_->owner = this;
+    gContactAddedCallback = &Impl::ContactAdded;
+    gCompoundChildShapePairCallback = &Impl::ChildPair;
+    gCompoundCompoundChildShapePairCallback = &Impl::ChildPair;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& [id, r] : impl_->colliders)
+        if (r->c) r->c->world_ = nullptr;
+    for (auto& [id, b] : impl_->bodies)
+        if (b->rb) b->rb->world_ = nullptr;
+    for (auto& [j, rec] : impl_->joints) j->world_ = nullptr;
+    if (Impl::current == impl_.get()) Impl::current = nullptr;
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+void PhysicsWorld::SetGravity(const glm::vec3& g) { impl_->gravity = g; }
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Error("Physics", "IgnoreLayerCollision: layers must be 0 to 31");
+        return;
+    }
+    uint32_t* m = impl_->matrix;
+    if (ignore) {
+        m[a] &= ~(1u << b);
+        m[b] &= ~(1u << a);
+    } else {
+        m[a] |= 1u << b;
+        m[b] |= 1u << a;
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return ((impl_->matrix[a] >> b) & 1u) == 0;
+}
+
+uint32_t PhysicsWorld::LayerCollisionMask(int layer) const { return impl_->matrix[layer & 31]; }
+
+void PhysicsWorld::SyncTransforms() {
+    Impl::current = impl_.get();
+    impl_->Sync(0.0f, false);
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    Impl& w = *impl_;
+    Impl::current = &w;
+    w.Sync(dt, true);
+    w.world.stepSimulation(dt, 0);
+    ++stepCount_;
+    w.lastStepTime = static_cast<double>(Time::fixedTime);
+    w.WriteBack(dt);
+    w.Notify();
+}
+
+void PhysicsWorld::AfterUpdate() {
+    Impl& w = *impl_;
+    double fixedDt = Time::fixedDeltaTime;
+    if (fixedDt <= 0.0) return;
+    float alpha = static_cast<float>(std::clamp((Time::timeExact - w.lastStepTime) / fixedDt, 0.0, 1.0));
+    for (auto& [id, b] : w.bodies) {
+        if (!b->inWorld || !Alive(b->rb) || b->rb->isKinematic) continue;
+        if (b->rb->interpolation != RigidbodyInterpolation::Interpolate || b->posesKnown < 2) continue;
+        Transform& t = b->rb->transform();
+        if (t.version() != b->writtenVersion) continue;  // moved by a script since the step
+        glm::vec3 p = glm::mix(b->prevPos, b->curPos, alpha);
+        glm::quat q = glm::slerp(b->prevRot, b->curRot, alpha);
+        t.SetPositionAndRotation(p, q);
+        b->interpolatedVersion = t.version();
+    }
+}
+
+void PhysicsWorld::SceneUnloading() { impl_->unloading = true; }
+void PhysicsWorld::SceneLoaded() { impl_->unloading = false; }
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit, float maxDistance,
+                           int layerMask) {
+    float len = glm::length(direction);
+    if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
+    float dist = std::min(maxDistance, kMaxRayDistance);
+    glm::vec3 dir = direction / len;
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+    Impl::ClosestRay cb(Impl::RayFilter{impl_.get(), static_cast<uint32_t>(layerMask)});
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hit) return false;
+    if (hit) {
+        hit->collider = cb.hit->c;
+        hit->distance = cb.m_closestHitFraction * dist;
+        hit->point = origin + dir * hit->distance;
+        hit->normal = glm::normalize(ToGlm(cb.normal));
+    }
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance, int layerMask) {
+    std::vector<RaycastHit> out;
+    float len = glm::length(direction);
+    if (!(len > 0.0f) || !(maxDistance > 0.0f)) return out;
+    float dist = std::min(maxDistance, kMaxRayDistance);
+    glm::vec3 dir = direction / len;
+    Impl::AllRays cb(Impl::RayFilter{impl_.get(), static_cast<uint32_t>(layerMask)});
+    impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * dist), cb);
+    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) {
+        return a.fraction != b.fraction ? a.fraction < b.fraction : a.rec->id < b.rec->id;
+    });
+    for (auto& h : cb.hits) {
+        RaycastHit r;
+        r.collider = h.rec->c;
+        r.distance = h.fraction * dist;
+        r.point = origin + dir * r.distance;
+        r.normal = glm::normalize(ToGlm(h.normal));
+        out.push_back(r);
+    }
+    return out;
+}
+
+// ------------------------------------------------------------------ bookkeeping
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    auto rec = std::make_unique<ColliderRec>();
+    rec->c = &c;
+    rec->id = impl_->nextColliderId++;
+    c.world_ = this;
+    c.id_ = rec->id;
+    impl_->colliders.emplace(rec->id, std::move(rec));
+}
+
+void PhysicsWorld::ColliderDisabled(Collider& c) {
+    auto it = impl_->colliders.find(c.id_);
+    if (it == impl_->colliders.end()) return;
+    impl_->EndPairsOf(c.id_);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    auto it = impl_->colliders.find(c.id_);
+    if (it == impl_->colliders.end() || it->second->c != &c) return;
+    impl_->EndPairsOf(c.id_);
+    it = impl_->colliders.find(c.id_);
+    if (it == impl_->colliders.end()) return;
+    impl_->Unplace(*it->second);
+    impl_->colliders.erase(it);
+    c.world_ = nullptr;
+}
+
+void PhysicsWorld::AddBody(Rigidbody& b) {
+    auto rec = std::make_unique<BodyRec>();
+    rec->rb = &b;
+    rec->id = impl_->nextBodyId++;
+    b.world_ = this;
+    b.id_ = rec->id;
+    b.velocity = glm::vec3(b.velocity);
+    rec->writtenVelocity = b.velocity;
+    rec->writtenAngular = b.angularVelocity;
+    impl_->bodies.emplace(rec->id, std::move(rec));
+}
+
+void PhysicsWorld::BodyDisabled(Rigidbody&) {}
+
+void PhysicsWorld::RemoveBody(Rigidbody& b) {
+    auto it = impl_->bodies.find(b.id_);
+    if (it == impl_->bodies.end() || it->second->rb != &b) return;
+    BodyRec& rec = *it->second;
+    impl_->RemoveFromWorld(rec);
+    // Joints on either side let go first.
+    for (auto& [j, jr] : impl_->joints)
+        if (jr->constraint && (jr->a == rec.body.get() || jr->b == rec.body.get())) {
+            impl_->world.removeConstraint(jr->constraint.get());
+            jr->constraint.reset();
+        }
+    // Its colliders become static (or go) at the next step.
+    std::vector<ColliderRec*> parts = rec.parts;
+    for (ColliderRec* p : parts) impl_->Unplace(*p);
+    for (auto& [id, r] : impl_->colliders)
+        if (r->body == &rec) impl_->Unplace(*r);
+    impl_->RemoveFromWorld(rec);
+    impl_->bodies.erase(it);
+    b.world_ = nullptr;
+}
+
+void PhysicsWorld::AddJoint(Joint& j) {
+    auto rec = std::make_unique<JointRec>();
+    rec->j = &j;
+    j.world_ = this;
+    impl_->joints.emplace(&j, std::move(rec));
+}
+
+void PhysicsWorld::RemoveJoint(Joint& j) {
+    auto it = impl_->joints.find(&j);
+    if (it == impl_->joints.end()) return;
+    if (it->second->constraint) impl_->world.removeConstraint(it->second->constraint.get());
+    impl_->joints.erase(it);
+    j.world_ = nullptr;
+}
+
+void PhysicsWorld::BodyInertiaChanged(Rigidbody& b) {
+    auto it = impl_->bodies.find(b.id_);
+    if (it != impl_->bodies.end() && it->second->body) impl_->ApplyMass(*it->second);
+}
+
+void PhysicsWorld::BodyTeleported(Rigidbody& b) {
+    auto it = impl_->bodies.find(b.id_);
+    if (it != impl_->bodies.end()) it->second->teleport = true;
+}
+
+bool PhysicsWorld::BodySleeping(const Rigidbody& b) const {
+    auto it = impl_->bodies.find(b.id_);
+    if (it == impl_->bodies.end() || !it->second->inWorld) return false;
+    return !it->second->body->isActive();
+}
+
+glm::vec3 PhysicsWorld::BodyWorldCenterOfMass(const Rigidbody& b) const {
+    // The centre of mass is kept in the object's axes with its scale already applied.
+    return b.transform().position() + b.transform().rotation() * b.centerOfMass_;
+}
+
+void PhysicsWorld::ColliderBounds(const Collider& c, glm::vec3& lo, glm::vec3& hi, bool& found) const {
+    found = false;
+    auto it = impl_->colliders.find(c.id_);
+    if (it == impl_->colliders.end()) return;
+    ColliderRec& r = *it->second;
+    if (!r.placed || !r.shape) return;
+    btTransform t;
+    if (r.object) {
+        t = r.object->getWorldTransform();
+    } else if (r.body && r.body->body) {
+        t = r.body->body->getWorldTransform() * r.childLocal;
+    } else {
+        return;
+    }
+    btVector3 a, b;
+    r.shape->getAabb(t, a, b);
+    lo = ToGlm(a);
+    hi = ToGlm(b);
+    found = true;
+}
+
+Rigidbody* PhysicsWorld::ColliderBody(const Collider& c) const {
+    BodyRec* b = impl_->BodyOf(c);
+    return b ? b->rb : nullptr;
+}
+
+}  // namespace engine
