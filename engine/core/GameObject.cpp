@@ -42,6 +42,7 @@ void GameObject::ParentChanged() {
 
 bool GameObject::DeliverHere(std::string_view method, const MessageArg& arg) {
     if (destroyed_ || !activeInHierarchy_) return false;
+    Runtime::CallScope scope(*runtime_);
     bool delivered = false;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();

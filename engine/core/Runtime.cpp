@@ -103,7 +103,7 @@ GameObject* Runtime::CreateObject(std::string name, Transform* parent) {
 void Runtime::Destroy(GameObject* object) {
     if (!object || object->destroyed_) return;
     MarkDestroyed(object);
-    if (!inFrame_ && batchDepth_ == 0) CollectGarbage();
+    if (CanCollectNow()) CollectGarbage();
 }
 
 void Runtime::Destroy(Component* component) {
@@ -112,7 +112,7 @@ void Runtime::Destroy(Component* component) {
     StopSequences(component, {}, true);
     CancelInvokes(component, {}, true);
     garbage_ = true;
-    if (!inFrame_ && batchDepth_ == 0) CollectGarbage();
+    if (CanCollectNow()) CollectGarbage();
 }
 
 void Runtime::DontDestroyOnLoad(GameObject* object) {
@@ -144,16 +144,17 @@ std::vector<GameObject*> Runtime::RootObjects() const {
 void Runtime::BeginBatch() { ++batchDepth_; }
 
 void Runtime::EndBatch() {
-    if (--batchDepth_ > 0) return;
-    // Awake and OnEnable in creation order; components created by these calls join the list.
-    for (size_t i = 0; i < pendingAwake_.size(); ++i) pendingAwake_[i]->awaitingAwake_ = false;
-    for (size_t i = 0; i < pendingAwake_.size(); ++i) {
-        Component* c = pendingAwake_[i];
-        c->awaitingAwake_ = false;
-        RefreshComponent(c);
+    if (batchDepth_ > 1) {
+        --batchDepth_;
+        return;
     }
+    // Awake and OnEnable in creation order; components created by these calls join the list.
+    // The batch stays open meanwhile, so an object destroyed by an Awake goes only afterwards.
+    for (size_t i = 0; i < pendingAwake_.size(); ++i) pendingAwake_[i]->awaitingAwake_ = false;
+    for (size_t i = 0; i < pendingAwake_.size(); ++i) RefreshComponent(pendingAwake_[i]);
     pendingAwake_.clear();
-    if (!inFrame_) CollectGarbage();
+    batchDepth_ = 0;
+    if (CanCollectNow()) CollectGarbage();
 }
 
 void Runtime::Register(Component* c) {
@@ -169,6 +170,7 @@ void Runtime::Register(Component* c) {
 
 void Runtime::RefreshComponent(Component* c) {
     if (c->destroyed_ || c->awaitingAwake_) return;
+    CallScope scope(*this);
     GameObject& go = *c->gameObject_;
     if (!go.activeInHierarchy_ || go.destroyed_) {
         if (c->enabledCalled_) {
@@ -388,6 +390,7 @@ void Runtime::StartSequence(Component* owner, std::string name, Sequence sequenc
     run->root = sequence.release();
     SequenceRun* raw = run.get();
     sequences_.push_back(std::move(run));
+    CallScope scope(*this);
     raw->running = true;
     raw->root.resume();
     raw->running = false;

@@ -178,6 +178,16 @@ private:
     std::vector<Subsystem*> subsystems_;
     std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> services_;
 
+    // Engine code that is calling into components right now; while it is non-zero an object
+    // destroyed outside a frame waits for the end of the outermost call before it goes.
+    struct CallScope {
+        Runtime& r;
+        explicit CallScope(Runtime& runtime) : r(runtime) { ++r.callDepth_; }
+        ~CallScope() { --r.callDepth_; }
+    };
+    int callDepth_ = 0;
+    bool CanCollectNow() const { return !inFrame_ && batchDepth_ == 0 && callDepth_ == 0; }
+
     double fixedClock_ = 0.0;
     bool inFrame_ = false;
     bool quitRequested_ = false;

@@ -160,3 +160,24 @@ TEST(Scenes, UnknownSceneIsAnErrorAndTheCurrentSceneStays) {
     EXPECT_NE(GameObject::Find("Menu"), nullptr);
     EXPECT_TRUE(logs.Contains(LogLevel::Error, "no such level"));
 }
+
+namespace {
+int g_selfDestructUpdates = 0;
+struct SelfDestruct : Component {
+    void Awake() override { runtime().Destroy(&gameObject()); }
+    void Update() override { ++g_selfDestructUpdates; }
+};
+}  // namespace
+
+TEST(Objects, AnObjectDestroyedFromItsOwnAwakeGoesSafelyOutsideAFrame) {
+    g_selfDestructUpdates = 0;
+    Runtime rt;
+    rt.CreateObject("alone")->AddComponent<SelfDestruct>();  // not in a batch
+    rt.RegisterScene("s", [](Runtime& r) { r.CreateObject("in scene")->AddComponent<SelfDestruct>(); });
+    rt.LoadSceneNow("s");
+    EXPECT_EQ(GameObject::Find("alone"), nullptr);
+    EXPECT_EQ(GameObject::Find("in scene"), nullptr);
+    rt.RunFrames(2);
+    EXPECT_EQ(g_selfDestructUpdates, 0);
+    EXPECT_EQ(rt.objectCount(), 0u);
+}
