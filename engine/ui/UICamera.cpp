@@ -1,0 +1,193 @@
+#include "engine/ui/UICamera.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/SdlEventHub.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UIBoxCollider.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+GameObject* UICamera::Raycast(glm::vec2 point) const {
+    auto roots = runtime().FindObjectsOfType<UIRoot>();
+    std::stable_sort(roots.begin(), roots.end(), [](UIRoot* a, UIRoot* b) { return a->paintOrder > b->paintOrder; });
+    std::vector<UIRoot::DrawItem> draws;
+    std::vector<UIRoot::HitItem> hits;
+    for (UIRoot* root : roots) {
+        if (!root->enabled()) continue;
+        root->Gather(draws, hits);
+        // The point in the root's own units.
+        glm::vec3 rootPoint = root->transform().InverseTransformPoint(root->ScreenToWorld(point));
+        const UIRoot::HitItem* best = nullptr;
+        for (const UIRoot::HitItem& hit : hits) {
+            if (hit.alpha <= 0.001f) continue;
+            if (hit.clip && (point.x < hit.clip->x || point.y < hit.clip->y || point.x > hit.clip->x + hit.clip->z ||
+                             point.y > hit.clip->y + hit.clip->w))
+                continue;
+            glm::vec4 local = glm::inverse(hit.toRoot) * glm::vec4(rootPoint, 1.0f);
+            glm::vec4 box = hit.collider->localBox();
+            if (local.x < box.x || local.x > box.z || local.y < box.y || local.y > box.w) continue;
+            if (!best || best->key < hit.key) best = &hit;
+        }
+        if (best) return &best->collider->gameObject();
+    }
+    return nullptr;
+}
+
+bool UICamera::Alive(GameObject* object) const {
+    if (!object) return false;
+    for (UIBoxCollider* c : runtime().FindObjectsOfType<UIBoxCollider>(true))
+        if (&c->gameObject() == object) return !object->isDestroyed();
+    return false;
+}
+
+GameObject* UICamera::hoveredObject() const { return Alive(hovered_) ? hovered_ : nullptr; }
+
+const UITouch* UICamera::touch(int pointerId) const {
+    auto it = touches_.find(pointerId);
+    return it == touches_.end() ? nullptr : &it->second;
+}
+
+void UICamera::Deliver(GameObject* target, UITouch* touch, const char* message, bool withArg, bool arg) {
+    if (!Alive(target)) return;
+    UISystem& ui = runtime().Service<UISystem>();
+    UITouch* previousTouch = ui.currentTouch;
+    UICamera* previousCamera = ui.currentCamera;
+    ui.currentTouch = touch;
+    ui.currentCamera = this;
+    if (withArg) target->SendMessage(message, arg, SendMessageOptions::DontRequireReceiver);
+    else target->SendMessage(message, SendMessageOptions::DontRequireReceiver);
+    ui.currentTouch = previousTouch;
+    ui.currentCamera = previousCamera;
+}
+
+void UICamera::SetHovered(GameObject* object) {
+    GameObject* old = hoveredObject();
+    if (old == object) return;
+    hovered_ = object;
+    if (old) Deliver(old, nullptr, "OnHover", true, false);
+    if (object) Deliver(object, nullptr, "OnHover", true, true);
+}
+
+void UICamera::ProcessPointer(int pointerId, glm::vec2 point, PointerPhase phase, bool isMouse) {
+    if (phase == PointerPhase::Down) {
+        UITouch& t = touches_[pointerId];
+        t = UITouch{};
+        t.id = pointerId;
+        t.isMouse = isMouse;
+        t.pos = t.lastPos = point;
+        t.pressed = t.current = Raycast(point);
+        Deliver(t.pressed, &t, "OnPress", true, true);
+        return;
+    }
+    auto it = touches_.find(pointerId);
+    if (it == touches_.end()) return;  // a move or lift without a press (it began elsewhere)
+    UITouch& t = it->second;
+    t.lastPos = t.pos;
+    t.delta = point - t.pos;
+    t.pos = point;
+    t.totalDelta += t.delta;
+    t.current = Raycast(point);
+    if (!Alive(t.pressed)) t.pressed = nullptr;
+    if (phase == PointerPhase::Move) {
+        if (!t.pressed) return;
+        float threshold = t.isMouse ? mouseDragThreshold : touchDragThreshold;
+        if (!t.dragStarted && glm::length(t.totalDelta) > threshold) {
+            t.dragStarted = true;
+            t.clickNotification = UITouch::ClickNotification::None;
+            Deliver(t.pressed, &t, "OnDragStart", false, false);
+        }
+        if (t.dragStarted && t.delta != glm::vec2(0.0f)) Deliver(t.pressed, &t, "OnDrag", false, false);
+        return;
+    }
+    // Up.
+    UITouch done = t;
+    touches_.erase(it);
+    if (done.pressed) {
+        Deliver(done.pressed, &done, "OnPress", true, false);
+        if (done.dragStarted) Deliver(done.pressed, &done, "OnDragEnd", false, false);
+        if (done.clickNotification != UITouch::ClickNotification::None && done.current == done.pressed)
+            Deliver(done.pressed, &done, "OnClick", false, false);
+    }
+}
+
+void UICamera::ProcessMouse(glm::vec2 point, bool buttonDown) {
+    bool moved = point != mousePos_;
+    mousePos_ = point;
+    if (moved && mouseDown_) ProcessPointer(kMousePointer, point, PointerPhase::Move, true);
+    if (buttonDown && !mouseDown_) {
+        mouseDown_ = true;
+        SetHovered(Raycast(point));
+        ProcessPointer(kMousePointer, point, PointerPhase::Down, true);
+    } else if (!buttonDown && mouseDown_) {
+        mouseDown_ = false;
+        ProcessPointer(kMousePointer, point, PointerPhase::Up, true);
+        SetHovered(Raycast(point));
+    } else if (moved && !mouseDown_) {
+        SetHovered(Raycast(point));
+    }
+}
+
+void UICamera::OnEnable() {
+    runtime().Service<UISystem>().cameras.push_back(this);
+    if (!listenToWindowEvents) return;
+    subscription_ = runtime().Service<SdlEventHub>().Subscribe([this](const SDL_Event& e) {
+        auto windowScale = [](Uint32 windowId) {
+            int w = 0, h = 0;
+            if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &w, &h);
+            return glm::vec2(w > 0 ? float(Screen::width) / float(w) : 1.0f, h > 0 ? float(Screen::height) / float(h) : 1.0f);
+        };
+        switch (e.type) {
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                queued_.push_back({true, kMousePointer, glm::vec2(e.motion.x, e.motion.y) * windowScale(e.motion.windowID),
+                                   PointerPhase::Move, (e.motion.state & SDL_BUTTON_LMASK) != 0});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                queued_.push_back({true, kMousePointer, glm::vec2(e.button.x, e.button.y) * windowScale(e.button.windowID),
+                                   PointerPhase::Move, e.type == SDL_MOUSEBUTTONDOWN});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                queued_.push_back({false, static_cast<int>(e.tfinger.fingerId & 0x7fffffff),
+                                   glm::vec2(e.tfinger.x * float(Screen::width), e.tfinger.y * float(Screen::height)),
+                                   e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                   : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                            : PointerPhase::Move,
+                                   false});
+                break;
+            default: break;
+        }
+    });
+}
+
+void UICamera::OnDisable() {
+    auto& cams = runtime().Service<UISystem>().cameras;
+    std::erase(cams, this);
+    if (subscription_) runtime().Service<SdlEventHub>().Unsubscribe(subscription_);
+    subscription_ = 0;
+    queued_.clear();
+    touches_.clear();
+    mouseDown_ = false;
+}
+
+void UICamera::Update() {
+    // Window events are delivered here, inside the frame, in the order they came.
+    auto events = std::move(queued_);
+    queued_.clear();
+    for (const WindowEvent& e : events) {
+        if (e.mouse) ProcessMouse(e.point, e.buttonDown);
+        else ProcessPointer(e.id, e.point, e.phase, false);
+    }
+}
+
+}  // namespace engine

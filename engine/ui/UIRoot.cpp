@@ -1,0 +1,153 @@
+#include "engine/ui/UIRoot.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UIBoxCollider.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIWidget.h"
+
+namespace engine {
+
+float UIRoot::pixelsPerUnit() const {
+    float byHeight = manualHeight > 0 ? float(Screen::height) / float(manualHeight) : 1.0f;
+    float byWidth = manualWidth > 0 ? float(Screen::width) / float(manualWidth) : 1.0f;
+    if (fitWidth && fitHeight) return std::min(byWidth, byHeight);
+    if (fitWidth) return byWidth;
+    return byHeight;
+}
+
+glm::vec2 UIRoot::virtualSize() const {
+    float ppu = pixelsPerUnit();
+    return {float(Screen::width) / ppu, float(Screen::height) / ppu};
+}
+
+glm::vec2 UIRoot::RootToScreen(const glm::vec3& p) const {
+    float ppu = pixelsPerUnit();
+    return {float(Screen::width) * 0.5f + p.x * ppu, float(Screen::height) * 0.5f - p.y * ppu};
+}
+
+glm::vec2 UIRoot::WorldToScreen(const glm::vec3& world) const {
+    return RootToScreen(transform().InverseTransformPoint(world));
+}
+
+glm::vec3 UIRoot::ScreenToWorld(glm::vec2 pixel) const {
+    float ppu = pixelsPerUnit();
+    glm::vec3 p((pixel.x - float(Screen::width) * 0.5f) / ppu, (float(Screen::height) * 0.5f - pixel.y) / ppu, 0.0f);
+    return transform().TransformPoint(p);
+}
+
+void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse, std::vector<DrawItem>& draws,
+                   std::vector<HitItem>& hits, int& order, int& panels) const {
+    const GameObject& go = t.gameObject();
+    if (go.isDestroyed() || !go.activeInHierarchy()) return;
+    glm::mat4 toRoot = rootInverse * t.localToWorldMatrix();
+    for (auto& c : go.components()) {
+        auto* panel = dynamic_cast<UIPanel*>(c.get());
+        if (!panel || panel->isDestroyed()) continue;
+        if (!panel->enabled()) return;  // a switched-off panel hides (and disables) everything it holds
+        ctx.alpha *= panel->alpha;
+        ctx.panelDepth = panel->depth;
+        ctx.panelIndex = ++panels;
+        if (panel->clipping != UIPanel::Clipping::None) {
+            glm::vec4 r = panel->finalClipRegion();
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (float sx : {-0.5f, 0.5f})
+                for (float sy : {-0.5f, 0.5f}) {
+                    glm::vec2 p = RootToScreen(glm::vec3(toRoot * glm::vec4(r.x + sx * r.z, r.y + sy * r.w, 0, 1)));
+                    lo = glm::min(lo, p);
+                    hi = glm::max(hi, p);
+                }
+            if (ctx.clip) {
+                lo = glm::max(lo, glm::vec2(ctx.clip->x, ctx.clip->y));
+                hi = glm::min(hi, glm::vec2(ctx.clip->x + ctx.clip->z, ctx.clip->y + ctx.clip->w));
+                hi = glm::max(hi, lo);
+            }
+            ctx.clip = glm::vec4(lo, hi - lo);
+        }
+        break;
+    }
+    size_t firstDraw = draws.size();
+    const DrawItem* own = nullptr;
+    for (auto& c : go.components()) {
+        auto* w = dynamic_cast<UIWidget*>(c.get());
+        if (!w || w->isDestroyed() || !w->enabled()) continue;
+        draws.push_back({w, ctx.alpha, ctx.clip, {ctx.panelDepth, ctx.panelIndex, w->depth, order++}, toRoot});
+    }
+    if (draws.size() > firstDraw) own = &draws[firstDraw];
+    std::optional<SortKey> ownKey;
+    float ownAlpha = ctx.alpha;
+    if (own) {
+        ownKey = own->key;
+        ownAlpha = own->widget->color.w * ctx.alpha;
+    }
+    int selfOrder = order++;
+    for (Transform* child : t.children()) Visit(*child, ctx, rootInverse, draws, hits, order, panels);
+    for (auto& c : go.components()) {
+        auto* box = dynamic_cast<UIBoxCollider*>(c.get());
+        if (!box || box->isDestroyed() || !box->enabled()) continue;
+        SortKey key;
+        if (ownKey) {
+            key = *ownKey;
+        } else if (draws.size() > firstDraw) {
+            // A touch area without a widget of its own sits under the lowest widget it holds.
+            key = std::min_element(draws.begin() + static_cast<long>(firstDraw), draws.end(),
+                                   [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; })
+                      ->key;
+        } else {
+            key = {ctx.panelDepth, ctx.panelIndex, INT_MIN, selfOrder};
+        }
+        hits.push_back({box, ctx.clip, key, ownAlpha, toRoot});
+    }
+}
+
+void UIRoot::Gather(std::vector<DrawItem>& draws, std::vector<HitItem>& hits) const {
+    draws.clear();
+    hits.clear();
+    int order = 0, panels = 0;
+    Visit(transform(), Context{}, transform().worldToLocalMatrix(), draws, hits, order, panels);
+    std::stable_sort(draws.begin(), draws.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+}
+
+void UIRoot::Paint(Overlay& overlay) const {
+    std::vector<DrawItem> draws;
+    std::vector<HitItem> hits;
+    Gather(draws, hits);
+    OverlayDrawCall call;
+    bool open = false;
+    for (const DrawItem& item : draws) {
+        UIGeometry geometry;
+        item.widget->Fill(geometry);
+        if (geometry.empty()) continue;
+        if (open && (call.texture != geometry.texture || call.clip != item.clip)) {
+            overlay.Draw(std::move(call));
+            call = OverlayDrawCall{};
+            open = false;
+        }
+        if (!open) {
+            call.texture = geometry.texture;
+            call.clip = item.clip;
+            open = true;
+        }
+        for (OverlayVertex v : geometry.vertices) {
+            v.position = RootToScreen(glm::vec3(item.toRoot * glm::vec4(v.position, 0.0f, 1.0f)));
+            v.color.w *= item.panelAlpha;
+            call.vertices.push_back(v);
+        }
+    }
+    if (open) overlay.Draw(std::move(call));
+}
+
+void UIRoot::OnEnable() {
+    painter_ = runtime().Service<Overlay>().AddPainter([this](Overlay& o) { Paint(o); }, paintOrder);
+}
+
+void UIRoot::OnDisable() {
+    if (painter_) runtime().Service<Overlay>().RemovePainter(painter_);
+    painter_ = 0;
+}
+
+}  // namespace engine

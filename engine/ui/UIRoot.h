@@ -1,0 +1,80 @@
+#pragma once
+// The top of an interface: it maps virtual units to the screen and draws every widget below it
+// through the overlay. Virtual units are centred on the screen with y up; the screen is
+// manualHeight units tall (or manualWidth wide, or whichever fits when both are asked for),
+// whatever its pixel size.
+#include <climits>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Overlay;
+class UIWidget;
+class UIPanel;
+class UIBoxCollider;
+class Transform;
+
+class UIRoot : public Component {
+public:
+    int manualWidth = 1280;
+    int manualHeight = 720;
+    bool fitWidth = false;
+    bool fitHeight = true;
+    int paintOrder = 100;  // roots with a higher order draw over (and take touches before) others
+
+    // Screen pixels per virtual unit.
+    float pixelsPerUnit() const;
+    // The screen's size in virtual units.
+    glm::vec2 virtualSize() const;
+    glm::vec2 WorldToScreen(const glm::vec3& world) const;
+    // The world point on the root's plane under a screen point.
+    glm::vec3 ScreenToWorld(glm::vec2 pixel) const;
+
+    // Ordering of what the root draws: panel depth, then panel, then widget depth, then order found.
+    struct SortKey {
+        int panelDepth = 0, panelIndex = 0, widgetDepth = 0, order = 0;
+        bool operator<(const SortKey& o) const {
+            return std::tie(panelDepth, panelIndex, widgetDepth, order) < std::tie(o.panelDepth, o.panelIndex, o.widgetDepth, o.order);
+        }
+    };
+    struct DrawItem {
+        UIWidget* widget = nullptr;
+        float panelAlpha = 1.0f;
+        std::optional<glm::vec4> clip;  // pixels: x, y, width, height
+        SortKey key;
+        glm::mat4 toRoot{1.0f};
+    };
+    struct HitItem {
+        UIBoxCollider* collider = nullptr;
+        std::optional<glm::vec4> clip;
+        SortKey key;
+        float alpha = 1.0f;  // of its widget, or of its panel when it has no widget
+        glm::mat4 toRoot{1.0f};
+    };
+    // Everything shown and every enabled touch area, in drawing order.
+    void Gather(std::vector<DrawItem>& draws, std::vector<HitItem>& hits) const;
+    // Adds this root's draw calls to the overlay.
+    void Paint(Overlay& overlay) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Context {
+        float alpha = 1.0f;
+        int panelDepth = 0, panelIndex = 0;
+        std::optional<glm::vec4> clip;
+    };
+    void Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse, std::vector<DrawItem>& draws,
+               std::vector<HitItem>& hits, int& order, int& panels) const;
+    glm::vec2 RootToScreen(const glm::vec3& p) const;
+    int painter_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/ui/UISystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileIO.h"
+#include "engine/ui/UIAtlas.h"
+#include "engine/ui/UIFont.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kFontFile = "/ui/fonts/DejaVuSans.ttf";
+constexpr const char* kAtlasFile = "/ui/atlas.json";
+}  // namespace
+
+UISystem::UISystem(Runtime&) {
+#ifdef DIRTLINE_SOURCE_DIR
+    contentFolder = std::string(DIRTLINE_SOURCE_DIR) + "/content";
+#else
+    contentFolder = "content";
+#endif
+}
+
+UISystem::~UISystem() = default;
+
+bool UISystem::PlaySound(const std::string& clip, float volume) {
+    float v = volume * soundVolume;
+    if (!soundPlayer || clip.empty() || v <= 0.01f) return false;
+    soundPlayer(clip, v);
+    return true;
+}
+
+std::shared_ptr<UIFont> UISystem::defaultFont() {
+    if (!fontTried_) {
+        fontTried_ = true;
+        std::string path = contentFolder + kFontFile;
+        if (!FileIO::Exists(path))
+            Log::Error("UI", "the interface font is missing: " + path + " (install fonts-dejavu-core and copy DejaVuSans.ttf there); labels will show no text");
+        else
+            font_ = UIFont::Load(path, 48.0f, "DejaVuSans");
+    }
+    return font_;
+}
+
+std::shared_ptr<UIAtlas> UISystem::defaultAtlas() {
+    if (!atlasTried_) {
+        atlasTried_ = true;
+        auto font = defaultFont();
+        atlas_ = UIAtlas::LoadDescription(contentFolder + kAtlasFile, font.get());
+    }
+    return atlas_;
+}
+
+bool UISystem::CheckContent() { return defaultFont() != nullptr && defaultAtlas() != nullptr; }
+
+std::shared_ptr<Texture> UISystem::LoadTexture(const std::string& resourcePath) {
+    auto it = textures_.find(resourcePath);
+    if (it != textures_.end()) return it->second;
+    std::shared_ptr<Texture> texture;
+    for (const std::string& candidate : {contentFolder + "/" + resourcePath, contentFolder + "/" + resourcePath + ".png"})
+        if (FileIO::Exists(candidate) && (texture = Texture::LoadFile(candidate))) break;
+    if (!texture) Log::Warning("UI", "no picture at resource path " + resourcePath);
+    textures_[resourcePath] = texture;  // remembered either way, so the warning shows once
+    return texture;
+}
+
+void UISystem::RegisterTexture(const std::string& resourcePath, std::shared_ptr<Texture> texture) {
+    textures_[resourcePath] = std::move(texture);
+}
+
+}  // namespace engine
