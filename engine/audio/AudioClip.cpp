@@ -1,0 +1,48 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL2/SDL_audio.h>
+
+#include <cstring>
+
+namespace engine {
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> data, int channels, int frequency) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->data = std::move(data);
+    clip->channels = channels;
+    clip->frequency = frequency;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::string& error) {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+        error = path + ": " + SDL_GetError();
+        return nullptr;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) < 0) {
+        error = path + ": " + SDL_GetError();
+        SDL_FreeWAV(buffer);
+        return nullptr;
+    }
+    std::vector<Uint8> work(static_cast<size_t>(length) * (cvt.len_mult > 0 ? cvt.len_mult : 1));
+    std::memcpy(work.data(), buffer, length);
+    SDL_FreeWAV(buffer);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        error = path + ": " + SDL_GetError();
+        return nullptr;
+    }
+    size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
+    std::vector<float> samples(bytes / sizeof(float));
+    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    return Create(name.substr(0, name.rfind('.')), std::move(samples), spec.channels, spec.freq);
+}
+
+}  // namespace engine

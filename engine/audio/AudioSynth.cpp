@@ -1,0 +1,246 @@
+#include "engine/audio/AudioSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+constexpr double kTau = 6.283185307179586;
+
+// Deterministic noise, so a recipe always gives the same clip.
+struct Noise {
+    uint32_t state;
+    explicit Noise(uint32_t seed) : state(seed * 2654435761u + 1u) {}
+    float White() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) / 2147483648.0f - 1.0f;
+    }
+};
+
+struct Envelope {
+    double attack = 0.0, decay = 0.0, sustain = 1.0, release = 0.0;
+    // Level at t seconds into a note of length d (release runs from d - release to d).
+    double At(double t, double d) const {
+        double level;
+        if (attack > 0.0 && t < attack)
+            level = t / attack;
+        else if (decay > 0.0 && t < attack + decay)
+            level = 1.0 - (1.0 - sustain) * (t - attack) / decay;
+        else
+            level = sustain;
+        if (release > 0.0 && t > d - release) level *= std::max(0.0, (d - t) / release);
+        return std::max(0.0, level);
+    }
+};
+
+double Wave(const std::string& wave, double phase) {
+    double p = phase - std::floor(phase);
+    if (wave == "square") return p < 0.5 ? 1.0 : -1.0;
+    if (wave == "saw") return 2.0 * p - 1.0;
+    if (wave == "triangle") return 1.0 - 4.0 * std::abs(p - 0.5);
+    if (wave == "sine") return std::sin(kTau * p);
+    throw std::runtime_error("unknown wave \"" + wave + "\"");
+}
+
+double NoteFrequency(const std::string& note) {
+    static const int semis[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
+    if (note.size() < 2 || note[0] < 'A' || note[0] > 'G') throw std::runtime_error("bad note \"" + note + "\"");
+    int semitone = semis[note[0] - 'A'];
+    size_t i = 1;
+    if (note[i] == '#') ++semitone, ++i;
+    else if (note[i] == 'b') --semitone, ++i;
+    int octave = std::stoi(note.substr(i));
+    int midi = 12 * (octave + 1) + semitone;
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+struct Filter {  // one-pole low-pass and high-pass
+    double lowA = 1.0, highA = 0.0, low = 0.0, highPrev = 0.0, highOut = 0.0;
+    Filter(double rate, double lowpass, double highpass) {
+        if (lowpass > 0.0) lowA = 1.0 - std::exp(-kTau * lowpass / rate);
+        if (highpass > 0.0) highA = std::exp(-kTau * highpass / rate);
+    }
+    double Step(double x) {
+        low += lowA * (x - low);
+        if (highA <= 0.0) return low;
+        highOut = highA * (highOut + low - highPrev);
+        highPrev = low;
+        return highOut;
+    }
+};
+
+Envelope ReadEnvelope(const json& j) {
+    Envelope e;
+    if (!j.contains("envelope")) return e;
+    const json& v = j.at("envelope");
+    e.attack = v.value("attack", 0.0);
+    e.decay = v.value("decay", 0.0);
+    e.sustain = v.value("sustain", 1.0);
+    e.release = v.value("release", 0.0);
+    return e;
+}
+
+void RenderLayer(const json& j, int index, double rate, std::vector<double>& mix) {
+    const size_t total = mix.size();
+    const double clipSeconds = static_cast<double>(total) / rate;
+    const double start = j.value("start", 0.0);
+    const double length = j.value("length", clipSeconds - start);
+    const double gain = j.value("gain", 1.0);
+    const std::string source = j.value("source", std::string("tone"));
+    const Envelope env = ReadEnvelope(j);
+    Filter filter(rate, j.value("lowpass", 0.0), j.value("highpass", 0.0));
+    double tremRate = 0.0, tremDepth = 0.0;
+    if (j.contains("tremolo")) {
+        tremRate = j.at("tremolo").value("rate", 0.0);
+        tremDepth = j.at("tremolo").value("depth", 0.0);
+    }
+    Noise noise(static_cast<uint32_t>(index + 1) * 7919u + j.value("seed", 0u));
+
+    // Notes (a melody) or hits (a rhythm): each a start, a length and frequencies.
+    struct Event {
+        double at, duration;
+        std::vector<double> freqs;
+    };
+    std::vector<Event> events;
+    const double tempo = j.value("tempo", 120.0);
+    const double step = 60.0 / tempo;
+    if (j.contains("notes")) {
+        std::istringstream words(j.at("notes").get<std::string>());
+        std::string w;
+        for (int n = 0; words >> w; ++n) {
+            if (w == "-") continue;
+            if (w == ".") {
+                if (!events.empty()) events.back().duration += step;
+                continue;
+            }
+            Event e{n * step, step, {}};
+            std::stringstream chord(w);
+            std::string part;
+            while (std::getline(chord, part, '+')) e.freqs.push_back(NoteFrequency(part));
+            events.push_back(e);
+        }
+    } else if (j.contains("pattern")) {
+        const std::string pattern = j.at("pattern").get<std::string>();
+        double hitLength = j.value("hitLength", step);
+        for (size_t n = 0; n < pattern.size(); ++n)
+            if (pattern[n] == 'x') events.push_back({n * step, hitLength, {j.value("frequency", 440.0)}});
+    } else {
+        events.push_back({0.0, length, {j.value("frequency", 440.0)}});
+    }
+    // A melody or rhythm shorter than the layer repeats.
+    double cycle = length;
+    if (j.contains("notes") || j.contains("pattern")) {
+        size_t steps = j.contains("notes") ? 0 : j.at("pattern").get<std::string>().size();
+        if (j.contains("notes")) {
+            std::istringstream words(j.at("notes").get<std::string>());
+            std::string w;
+            while (words >> w) ++steps;
+        }
+        cycle = std::max(step, steps * step);
+    }
+
+    const std::string wave = j.value("wave", std::string("sine"));
+    const std::string color = j.value("color", std::string("white"));
+    const double sweepTo = j.value("sweepTo", 0.0);
+    const double clickRate = j.value("rate", 10.0), clickLength = j.value("clickLength", 0.004);
+    const double jitter = j.value("jitter", 0.0);
+    double pinkB0 = 0, pinkB1 = 0, pinkB2 = 0, brown = 0, nextClick = 0.0, clickStart = -1.0;
+    std::vector<double> phases(8, 0.0);
+
+    const size_t first = static_cast<size_t>(std::max(0.0, start * rate));
+    const size_t last = std::min(total, static_cast<size_t>((start + length) * rate));
+    for (size_t i = first; i < last; ++i) {
+        const double t = (i - first) / rate;
+        const double inCycle = std::fmod(t, cycle);
+        double sample = 0.0;
+        for (const Event& e : events) {
+            if (inCycle < e.at || inCycle >= e.at + e.duration) continue;
+            const double local = inCycle - e.at;
+            double s = 0.0;
+            if (source == "noise") {
+                double w = noise.White();
+                if (color == "pink") {
+                    pinkB0 = 0.99765 * pinkB0 + w * 0.0990460;
+                    pinkB1 = 0.96300 * pinkB1 + w * 0.2965164;
+                    pinkB2 = 0.57000 * pinkB2 + w * 1.0526913;
+                    s = (pinkB0 + pinkB1 + pinkB2 + w * 0.1848) * 0.25;
+                } else if (color == "brown") {
+                    brown = (brown + 0.02 * w) / 1.02;
+                    s = brown * 3.5;
+                } else if (color == "white") {
+                    s = w;
+                } else {
+                    throw std::runtime_error("unknown noise colour \"" + color + "\"");
+                }
+            } else if (source == "tone") {
+                for (size_t k = 0; k < e.freqs.size() && k < phases.size(); ++k) {
+                    double f = e.freqs[k];
+                    if (sweepTo > 0.0) f = f * std::pow(sweepTo / f, std::min(1.0, t / std::max(1e-6, length)));
+                    phases[k] += f / rate;
+                    s += Wave(wave, phases[k]) / static_cast<double>(e.freqs.size());
+                }
+            } else if (source == "clicks") {
+                if (t >= nextClick) {
+                    clickStart = t;
+                    nextClick = t + (1.0 / clickRate) * (1.0 + jitter * noise.White() * 0.5);
+                }
+                if (clickStart >= 0.0 && t - clickStart < clickLength)
+                    s = noise.White() * (1.0 - (t - clickStart) / clickLength);
+            } else {
+                throw std::runtime_error("unknown source \"" + source + "\"");
+            }
+            sample += s * env.At(local, e.duration);
+        }
+        if (tremDepth > 0.0) sample *= 1.0 - tremDepth * 0.5 * (1.0 + std::sin(kTau * tremRate * t));
+        mix[i] += gain * filter.Step(sample);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioSynth::Render(const std::string& name, const std::string& recipe, std::string& error) {
+    try {
+        json j = json::parse(recipe);
+        const double seconds = j.value("seconds", 1.0);
+        const int rate = j.value("rate", 22050);
+        const bool loop = j.value("loop", false);
+        const double peak = j.value("peak", 0.8);
+        if (seconds <= 0.0 || seconds > 120.0) throw std::runtime_error("seconds must be above 0 and at most 120");
+        if (rate < 8000 || rate > 96000) throw std::runtime_error("rate must be within 8000 and 96000");
+        const size_t frames = static_cast<size_t>(seconds * rate);
+        const size_t fade = loop ? std::min(frames / 4, static_cast<size_t>(0.05 * rate)) : 0;
+        std::vector<double> mix(frames + fade, 0.0);
+        if (!j.contains("layers") || !j.at("layers").is_array() || j.at("layers").empty())
+            throw std::runtime_error("a recipe needs a list of layers");
+        int index = 0;
+        for (const json& layer : j.at("layers")) RenderLayer(layer, index++, rate, mix);
+        // Loop seam: the tail past the end fades into the start.
+        for (size_t i = 0; i < fade; ++i) {
+            double w = static_cast<double>(i) / fade;
+            mix[i] = mix[i] * w + mix[frames + i] * (1.0 - w);
+        }
+        mix.resize(frames);
+        double loudest = 0.0;
+        for (double s : mix) loudest = std::max(loudest, std::abs(s));
+        const double scale = loudest > 0.0 ? peak / loudest : 0.0;
+        std::vector<float> data(frames);
+        for (size_t i = 0; i < frames; ++i) data[i] = static_cast<float>(mix[i] * scale);
+        return AudioClip::Create(name, std::move(data), 1, rate);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+}  // namespace engine

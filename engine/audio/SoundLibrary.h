@@ -1,0 +1,23 @@
+#pragma once
+// The game's clips by name, made on first use: NAME.json in the sounds folder is a synthesis
+// recipe (see AudioSynth), NAME.wav a recorded sound. A missing or bad sound is logged once
+// and answers null, so the game goes on without it.
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class AudioClip;
+
+class SoundLibrary {
+public:
+    explicit SoundLibrary(std::string folder) : folder(std::move(folder)) {}
+    std::string folder;
+    std::shared_ptr<AudioClip> Get(const std::string& name);
+
+private:
+    std::map<std::string, std::shared_ptr<AudioClip>> clips_;
+};
+
+}  // namespace engine
