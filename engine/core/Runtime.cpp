@@ -76,7 +76,7 @@ void Runtime::UnsubscribeActiveSceneChanged(int id) { sceneChanged_.erase(id); }
 
 void Runtime::PerformSceneLoad(const std::string& name) {
     auto builder = scenes_.find(name)->second;  // copy: a builder may register scenes
-    for (Subsystem* s : subsystems_) s->SceneUnloading();
+    for (size_t k = 0; k < subsystems_.size(); ++k) subsystems_[k]->SceneUnloading();
     for (auto& o : objects_)
         if (!o->transform_.parent() && !o->persistent_) MarkDestroyed(o.get());
     CollectGarbage();
@@ -88,7 +88,7 @@ void Runtime::PerformSceneLoad(const std::string& name) {
     BeginBatch();
     builder(*this);
     EndBatch();
-    for (Subsystem* s : subsystems_) s->SceneLoaded();
+    for (size_t k = 0; k < subsystems_.size(); ++k) subsystems_[k]->SceneLoaded();
 }
 
 // ---------------------------------------------------------------- objects
@@ -285,6 +285,8 @@ void Runtime::AddSubsystem(Subsystem* s) {
     if (std::find(subsystems_.begin(), subsystems_.end(), s) == subsystems_.end()) subsystems_.push_back(s);
 }
 
+// The frame calls subsystems by index: a service made during one of those calls joins the
+// list (and is called from then on) without breaking the loop.
 void Runtime::RemoveSubsystem(Subsystem* s) {
     subsystems_.erase(std::remove(subsystems_.begin(), subsystems_.end(), s), subsystems_.end());
 }
@@ -326,7 +328,7 @@ void Runtime::Frame(double realDt) {
     Time::deltaTime = static_cast<float>(dt);
     ++Time::frameCount;
 
-    for (Subsystem* s : subsystems_) s->BeginFrame();
+    for (size_t k = 0; k < subsystems_.size(); ++k) subsystems_[k]->BeginFrame();
     RunStarts();
 
     const double fixedDt = Time::fixedDeltaTime;
@@ -337,7 +339,7 @@ void Runtime::Frame(double realDt) {
         Time::time = static_cast<float>(fixedClock_);
         Time::fixedTime = Time::time;
         DIRTLINE_DISPATCH(FixedUpdate)
-        for (Subsystem* s : subsystems_) s->FixedStep(Time::fixedDeltaTime);
+        for (size_t k = 0; k < subsystems_.size(); ++k) subsystems_[k]->FixedStep(Time::fixedDeltaTime);
         Time::inFixedTimeStep = false;
     }
     Time::deltaTime = static_cast<float>(dt);
@@ -347,9 +349,9 @@ void Runtime::Frame(double realDt) {
     DIRTLINE_DISPATCH(Update)
     RunInvokes();
     ResumeSequences(false);
-    for (Subsystem* s : subsystems_) s->AfterUpdate();
+    for (size_t k = 0; k < subsystems_.size(); ++k) subsystems_[k]->AfterUpdate();
     DIRTLINE_DISPATCH(LateUpdate)
-    for (Subsystem* s : subsystems_) s->Render();
+    for (size_t k = 0; k < subsystems_.size(); ++k) subsystems_[k]->Render();
     ResumeSequences(true);
 
     CollectGarbage();
@@ -358,7 +360,7 @@ void Runtime::Frame(double realDt) {
         pendingScene_.clear();
         PerformSceneLoad(next);
     }
-    for (Subsystem* s : subsystems_) s->EndFrame();
+    for (size_t k = 0; k < subsystems_.size(); ++k) subsystems_[k]->EndFrame();
     inFrame_ = false;
 }
 

@@ -73,6 +73,7 @@ void Mesh::Clear() {
     vertices.clear();
     normals.clear();
     uv.clear();
+    colors.clear();
     submeshes_.clear();
     bounds_ = {};
     ++version_;

@@ -1,6 +1,7 @@
 // The order of calls within a frame, fixed steps, time and the lifecycle.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,4 +150,30 @@ TEST_F(FrameLoopTest, BuilderFieldsAreSetBeforeAwake) {
     });
     rt.LoadSceneNow("s");
     EXPECT_EQ(r->seenInAwake, 7);
+}
+
+namespace {
+struct LateService : Subsystem {
+    explicit LateService(Runtime&) {}
+    int renders = 0;
+    void Render() override { ++renders; }
+};
+struct MakesAServiceWhileDrawing : Subsystem {
+    explicit MakesAServiceWhileDrawing(Runtime& r) : rt(r) {}
+    Runtime& rt;
+    void Render() override { rt.Service<LateService>(); }
+};
+}  // namespace
+
+TEST_F(FrameLoopTest, AServiceMadeDuringTheFrameJoinsSafely) {
+    Runtime rt;
+    std::vector<std::unique_ptr<Subsystem>> fillers;  // enough subsystems that adding one reallocates the list
+    for (int i = 0; i < 7; ++i) {
+        fillers.push_back(std::make_unique<Subsystem>());
+        rt.AddSubsystem(fillers.back().get());
+    }
+    rt.Service<MakesAServiceWhileDrawing>();
+    rt.RunFrames(3);
+    ASSERT_NE(rt.FindService<LateService>(), nullptr);
+    EXPECT_GE(rt.FindService<LateService>()->renders, 2);
 }

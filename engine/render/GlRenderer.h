@@ -1,0 +1,96 @@
+#pragma once
+// Draws the RenderScene with GL 3.3 core or GLES 3.0, then the Overlay's 2D calls on top.
+//
+// The frame is drawn into an offscreen target at the render size (Screen::SetResolution, or
+// the window's size) and then scaled up into the window, so a lower render size costs less
+// and screenshots read back exactly what was drawn. The window loop makes the context
+// current, calls Initialise once, and tells it the window's drawable size each frame.
+#include <epoxy/gl.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Subsystem.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Runtime;
+class Camera;
+class RenderScene;
+
+class GlRenderer : public Subsystem {
+public:
+    explicit GlRenderer(Runtime& runtime);
+    ~GlRenderer() override;
+
+    // Needs a current context. False (logged) when the shaders cannot be built.
+    bool Initialise();
+    bool ready() const { return ready_; }
+    // Deletes every GL object; call before the context goes. Drawing stops until Initialise.
+    void Release();
+    // The window's drawable size in pixels; the render size follows it unless the game set one.
+    void SetOutputSize(int width, int height);
+
+    void Render() override;
+    // Copies the drawn frame into the window's framebuffer (scaled to the output size).
+    void Present();
+
+    // The last drawn frame, RGBA rows from the top.
+    std::vector<uint8_t> ReadPixels(int& width, int& height);
+    bool SaveScreenshot(const std::string& path);
+
+    std::string rendererName;       // GL_RENDERER
+    bool gles = false;
+    double lastRenderCpuSeconds = 0.0;  // CPU time of the last Render()
+    int lastDrawCalls = 0;
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<Mesh> owner;
+        uint64_t version = 0;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        std::vector<std::pair<size_t, int>> submeshes;  // byte offset, index count
+        size_t vertexCapacity = 0, indexCapacity = 0;
+    };
+    struct Draw {
+        GpuMesh* mesh;
+        int submesh;
+        Material* material;
+        glm::mat4 model;
+        float depth;
+    };
+
+    GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+    GLuint TextureId(Texture* texture);
+    void EnsureTarget(int width, int height);
+    void DrawCamera(Camera& camera, RenderScene& scene, int targetW, int targetH);
+    void DrawSky(Camera& camera, const Material& sky);
+    void DrawOne(const Draw& d, const glm::mat4& viewProj);
+    void DrawOverlay(int width, int height);
+    void SetMaterialState(const Material& m);
+
+    Runtime& runtime_;
+    bool ready_ = false;
+    std::string header_;
+    GlProgram mainProgram_, skyProgram_, overlayProgram_;
+    GLuint emptyVao_ = 0;
+    GLuint overlayVao_ = 0, overlayVbo_ = 0;
+    GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    int targetW_ = 0, targetH_ = 0;
+    int outputW_ = 1280, outputH_ = 720;
+    std::map<const Mesh*, GpuMesh> meshes_;
+    std::shared_ptr<Texture> blob_;
+    std::shared_ptr<bool> alive_;  // texture handles outliving the context skip their delete
+    int frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,267 @@
+// Draws small known scenes into an offscreen GL context and checks the colours at chosen
+// pixels. Exact colours are compared only on Mesa's software rasteriser; elsewhere (or with
+// no GL context at all) the tests skip and say why.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Projector.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+
+using namespace engine;
+
+namespace {
+
+// One hidden window with a GL context for the whole test program.
+struct OffscreenContext {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::string problem;
+
+    OffscreenContext() {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            problem = std::string("SDL offscreen video driver unavailable: ") + SDL_GetError();
+            return;
+        }
+        const int profiles[][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+        for (const auto& p : profiles) {
+            SDL_GL_ResetAttributes();
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p[0]);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p[1]);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[2]);
+            window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            if (!window) continue;
+            context = SDL_GL_CreateContext(window);
+            if (context) return;
+            SDL_DestroyWindow(window);
+            window = nullptr;
+        }
+        problem = std::string("no GL 3.3 or GLES 3.0 context offscreen: ") + SDL_GetError();
+    }
+    static OffscreenContext& Get() {
+        static OffscreenContext instance;
+        return instance;
+    }
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+class OffscreenRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& ctx = OffscreenContext::Get();
+        if (!ctx.context) GTEST_SKIP() << "skipped: " << ctx.problem;
+        SDL_GL_MakeCurrent(ctx.window, ctx.context);
+        renderer_ = &runtime_.Service<GlRenderer>();
+        ASSERT_TRUE(renderer_->Initialise());
+        std::string name = renderer_->rendererName;
+        if (name.find("llvmpipe") == std::string::npos && name.find("softpipe") == std::string::npos)
+            GTEST_SKIP() << "skipped: pixel colours are compared on Mesa's software rasteriser only, this is " << name;
+        renderer_->SetOutputSize(64, 48);
+        savedAmbient_ = RenderSettings::ambientLight;
+    }
+    void TearDown() override {
+        RenderSettings::ambientLight = savedAmbient_;
+        Screen::SetResolution(0, 0, false);
+    }
+
+    Camera* MakeCamera(glm::vec4 background, glm::vec3 position = {0, 0, -10}) {
+        auto* o = runtime_.CreateObject("Main Camera");
+        o->transform().SetPosition(position);
+        auto* c = o->AddComponent<Camera>();
+        c->clearFlags = Camera::ClearFlags::SolidColor;
+        c->backgroundColor = background;
+        c->fieldOfView = 60.0f;
+        return c;
+    }
+    std::shared_ptr<Material> Flat(glm::vec4 color, bool transparent = false) {
+        auto m = std::make_shared<Material>("flat", Material::Shader::Unlit);
+        m->SetColor(color);
+        m->transparent = transparent;
+        return m;
+    }
+    MeshRenderer* Solid(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m, glm::vec3 at, glm::vec3 euler = {}) {
+        auto* o = runtime_.CreateObject("solid");
+        o->transform().SetPosition(at);
+        o->transform().SetEulerAngles(euler);
+        o->AddComponent<MeshFilter>(std::move(mesh));
+        return o->AddComponent<MeshRenderer>(std::move(m));
+    }
+    void Draw() {
+        runtime_.Frame(1.0 / 60.0);
+        pixels_ = renderer_->ReadPixels(w_, h_);
+    }
+    // x from the left, y from the top.
+    Rgb At(int x, int y) const {
+        size_t o = (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4;
+        return {pixels_[o], pixels_[o + 1], pixels_[o + 2]};
+    }
+    void ExpectColor(int x, int y, Rgb want, int tol = 2) const {
+        Rgb got = At(x, y);
+        EXPECT_NEAR(got.r, want.r, tol) << "at " << x << "," << y;
+        EXPECT_NEAR(got.g, want.g, tol) << "at " << x << "," << y;
+        EXPECT_NEAR(got.b, want.b, tol) << "at " << x << "," << y;
+    }
+
+    Runtime runtime_;
+    GlRenderer* renderer_ = nullptr;
+    std::vector<uint8_t> pixels_;
+    int w_ = 0, h_ = 0;
+    glm::vec4 savedAmbient_{};
+};
+
+}  // namespace
+
+TEST_F(OffscreenRender, SubmeshesTakeTheirOwnMaterialsAndXRunsToTheRight) {
+    MakeCamera({1, 0, 0, 1});
+    // A 4 x 2 quad facing the camera, its left half submesh 0, its right half submesh 1.
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{-2, -1, 0}, {-2, 1, 0}, {0, -1, 0}, {0, 1, 0}, {2, -1, 0}, {2, 1, 0}};
+    mesh->normals.assign(6, {0, 0, -1});
+    mesh->SetSubMeshCount(2);
+    mesh->SetTriangles({0, 1, 2, 1, 3, 2}, 0);
+    mesh->SetTriangles({2, 3, 4, 3, 5, 4}, 1);
+    mesh->RecalculateBounds();
+    auto* r = Solid(mesh, Flat({0, 1, 0, 1}), {0, 0, 0});
+    r->sharedMaterials.push_back(Flat({0, 0, 1, 1}));
+    Draw();
+    ASSERT_EQ(w_, 64);
+    ASSERT_EQ(h_, 48);
+    ExpectColor(26, 24, {0, 255, 0});   // left of the middle: submesh 0
+    ExpectColor(38, 24, {0, 0, 255});   // right of the middle: submesh 1
+    ExpectColor(2, 2, {255, 0, 0});     // background
+    ExpectColor(32, 4, {255, 0, 0});    // above the quad
+}
+
+TEST_F(OffscreenRender, BackFacesAreCulledUnlessDoubleSided) {
+    MakeCamera({0, 0, 0, 1});
+    Solid(Primitives::Quad({2, 2}), Flat({1, 1, 1, 1}), {-2, 0, 0}, {0, 180, 0});  // turned away
+    auto twoSided = Flat({1, 1, 1, 1});
+    twoSided->doubleSided = true;
+    Solid(Primitives::Quad({2, 2}), twoSided, {2, 0, 0}, {0, 180, 0});
+    Draw();
+    Camera* cam = Camera::main();
+    glm::vec3 left = cam->WorldToScreenPoint({-2, 0, 0}), right = cam->WorldToScreenPoint({2, 0, 0});
+    ExpectColor(static_cast<int>(left.x), h_ - 1 - static_cast<int>(left.y), {0, 0, 0});
+    ExpectColor(static_cast<int>(right.x), h_ - 1 - static_cast<int>(right.y), {255, 255, 255});
+}
+
+TEST_F(OffscreenRender, TransparentSurfacesBlendBackToFront) {
+    Camera* cam = MakeCamera({1, 0, 0, 1});
+    cam->transparencySortMode = Camera::TransparencySortMode::Orthographic;
+    // Made near first, so a missing sort would draw it first.
+    Solid(Primitives::Quad({4, 4}), Flat({0, 0, 1, 0.5f}, true), {0, 0, 0});
+    Solid(Primitives::Quad({4, 4}), Flat({0, 1, 0, 0.5f}, true), {0, 0, 2});
+    Draw();
+    // blue/2 + (green/2 + red/2)/2
+    ExpectColor(32, 24, {64, 64, 128}, 3);
+}
+
+TEST_F(OffscreenRender, LitSurfacesTakeTheLightAndTheAmbient) {
+    MakeCamera({0, 0, 0, 1});
+    RenderSettings::ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    auto lit = std::make_shared<Material>("lit", Material::Shader::Lit);
+    Solid(Primitives::Box({3, 3, 1}), lit, {0, 0, 0});
+    auto* sun = runtime_.CreateObject("sun");
+    auto* light = sun->AddComponent<Light>();
+    light->color = {1, 1, 1, 1};
+    light->intensity = 0.5f;
+    Draw();  // shining along +z, straight onto the face towards the camera
+    ExpectColor(32, 24, {179, 179, 179}, 3);
+    sun->transform().SetEulerAngles({0, 180, 0});  // from behind: only the ambient light
+    Draw();
+    ExpectColor(32, 24, {51, 51, 51}, 3);
+}
+
+TEST_F(OffscreenRender, BlobShadowDarkensWhatLiesUnderItWhileEnabled) {
+    MakeCamera({0, 0, 0, 1});
+    Solid(Primitives::Quad({8, 8}), Flat({1, 1, 1, 1}), {0, 0, 0});
+    auto* o = runtime_.CreateObject("Blob Shadow Projector");
+    o->transform().SetPosition({0, 0, -3});
+    auto* projector = o->AddComponent<Projector>();
+    projector->orthographicSize = 1.0f;
+    projector->material = Flat({0, 0, 0, 0.65f});
+    Draw();
+    ExpectColor(32, 24, {89, 89, 89}, 4);      // the blob's centre: 35 % of the light
+    ExpectColor(20, 24, {255, 255, 255}, 2);   // outside the blob
+    projector->SetEnabled(false);
+    Draw();
+    ExpectColor(32, 24, {255, 255, 255}, 2);
+}
+
+TEST_F(OffscreenRender, SkyShadesFromTheHorizonUp) {
+    Camera* cam = MakeCamera({0, 0, 0, 1});
+    cam->clearFlags = Camera::ClearFlags::Skybox;
+    cam->skyMaterial = std::make_shared<Material>("sky", Material::Shader::Sky);
+    cam->skyMaterial->SetColor("_Color", {0, 0, 1, 1});
+    cam->skyMaterial->SetColor("_HorizonColor", {1, 1, 1, 1});
+    Draw();
+    ExpectColor(32, 0, {0, 0, 255}, 4);        // looking 30 degrees up
+    ExpectColor(32, 47, {255, 255, 255}, 4);   // looking below the horizon
+
+    // The same material on a backdrop: horizon colour at its bottom edge, sky colour at the top.
+    Solid(Primitives::Quad({40, 40}), cam->skyMaterial, {0, 0, 10});
+    Draw();
+    // 20 m away the view is 11.55 m high each way, so the top row sees v = 0.77 of the
+    // 40 m quad and the bottom row v = 0.23.
+    ExpectColor(32, 1, {58, 58, 255}, 4);
+    ExpectColor(32, 46, {197, 197, 255}, 4);
+}
+
+TEST_F(OffscreenRender, OverlayDrawsOnTopWithinItsClip) {
+    MakeCamera({0, 0, 0, 1});
+    Solid(Primitives::Quad({40, 40}), Flat({1, 0, 0, 1}), {0, 0, 0});
+    int id = runtime_.Service<Overlay>().AddPainter([](Overlay& overlay) {
+        OverlayDrawCall call;
+        glm::vec4 white(1, 1, 1, 0.5f);
+        call.vertices = {{{0, 0}, {0, 0}, white}, {{64, 0}, {0, 0}, white}, {{0, 48}, {0, 0}, white},
+                         {{64, 0}, {0, 0}, white}, {{64, 48}, {0, 0}, white}, {{0, 48}, {0, 0}, white}};
+        call.clip = glm::vec4(0, 0, 16, 12);  // the top left corner only
+        overlay.Draw(call);
+    });
+    Draw();
+    ExpectColor(4, 4, {255, 128, 128}, 3);   // half white over the red scene
+    ExpectColor(40, 30, {255, 0, 0});        // outside the clip
+    ExpectColor(4, 40, {255, 0, 0});         // below it (y runs down)
+    runtime_.Service<Overlay>().RemovePainter(id);
+}
+
+TEST_F(OffscreenRender, SetResolutionRendersAtTheAskedSizeAndScreenshotsKeepIt) {
+    MakeCamera({0, 1, 0, 1});
+    Screen::SetResolution(32, 20, false);
+    Draw();
+    EXPECT_EQ(w_, 32);
+    EXPECT_EQ(h_, 20);
+    EXPECT_EQ(Screen::width, 32);
+    EXPECT_EQ(Screen::height, 20);
+    auto path = std::filesystem::temp_directory_path() / "dirtline-render-test-shot.png";
+    ASSERT_TRUE(renderer_->SaveScreenshot(path.string()));
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 20);
+    EXPECT_EQ(png[1], 255);
+    EXPECT_EQ(png[0], 0);
+    stbi_image_free(png);
+    std::filesystem::remove(path);
+    Screen::SetResolution(0, 0, false);
+    Draw();
+    EXPECT_EQ(w_, 64);
+}
