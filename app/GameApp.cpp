@@ -9,8 +9,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/UiSound.h"
+#include "engine/ui/UISystem.h"
+#include "engine/input/DesktopInputDevices.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptInputSource.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
+#include "app/RunReport.h"
+#include "game/progression/LevelCatalogue.h"
+#include "game/scenes/LevelScene.h"
 #include "game/scenes/GameScenes.h"
 
 namespace dirtline {
@@ -21,6 +30,56 @@ bool LimitReached(const LaunchOptions& o) {
     if (o.frames && engine::Time::frameCount >= *o.frames) return true;
     if (o.seconds && engine::Time::timeExact + 1e-9 >= *o.seconds) return true;
     return false;
+}
+
+// Bindings from content/input.json, a script to play, a recording to write, the devices of a
+// windowed run. False (with the message printed) when the script cannot be used.
+bool SetUpInput(engine::Runtime& runtime, const LaunchOptions& o) {
+    auto& input = runtime.Service<engine::InputSystem>();
+    std::string why;
+    if (auto bindings = engine::InputBindings::Load(std::string(DIRTLINE_SOURCE_DIR) + "/content/input.json", why))
+        input.bindings = std::move(*bindings);
+    else
+        engine::Log::Error("Input", why);
+    if (!o.inputFile.empty()) {
+        engine::InputScriptError error;
+        auto script = engine::InputScript::Load(o.inputFile, error);
+        if (!script || !script->Check(input.bindings, o.inputFile, error)) {
+            std::cerr << "dirtline: " << error.Describe() << "\n";
+            return false;
+        }
+        input.AddSource(std::make_unique<engine::ScriptInputSource>(std::move(*script)));
+    }
+    if (!o.recordFile.empty()) input.StartRecording(o.recordFile);
+    if (!o.headless) input.AddSource(std::make_unique<engine::DesktopInputDevices>(runtime, input.bindings));
+    auto& audio = runtime.Service<engine::AudioSystem>();  // the null back end when headless or without a device
+    // Interface sounds (button clicks) play through the audio service at the interface volume.
+    runtime.Service<engine::UISystem>().soundPlayer = [&audio](const std::string& clip, float volume) {
+        engine::UiSound::Play(audio.sounds.Get(clip), volume);
+    };
+    return true;
+}
+
+// The scene --level or --level-file asks for: a level identifier ("starter_1") goes to its
+// scene ("1_starter"), a scene name ("test_track") is taken as it is, and a level file is
+// checked and registered under its own name. Empty (with the message printed) when refused.
+std::string ChosenLevelScene(engine::Runtime& runtime, const LaunchOptions& o) {
+    if (!o.levelFile.empty()) {
+        std::string error;
+        std::string scene = RegisterLevelFile(runtime, o.levelFile, error);
+        if (scene.empty()) std::cerr << "dirtline: level refused: " << error << "\n";
+        return scene;
+    }
+    if (runtime.HasScene(o.level)) return o.level;
+    for (const LevelCatalogue::Level& level : LevelCatalogue::Levels())
+        if (o.level == level.identifier) {
+            if (runtime.HasScene(level.sceneName)) return level.sceneName;
+            std::cerr << "dirtline: level \"" << o.level << "\" has no level file (" << LevelFilePath(level.sceneName)
+                      << ")\n";
+            return {};
+        }
+    std::cerr << "dirtline: there is no level called \"" << o.level << "\"\n";
+    return {};
 }
 
 }  // namespace
@@ -45,21 +104,50 @@ int RunGame(const LaunchOptions& options) {
         engine::Runtime runtime;
         RegisterGameScenes(runtime);
         std::string first = options.scene.empty() ? StartupSceneName() : options.scene;
+        if (!options.level.empty() || !options.levelFile.empty()) {
+            first = ChosenLevelScene(runtime, options);
+            if (first.empty()) {
+                engine::PlayerPrefs::Use(nullptr);
+                return 2;
+            }
+        }
+        RunReport report;
         if (!runtime.HasScene(first)) {
             std::cerr << "dirtline: there is no scene called \"" << first << "\"\n";
             engine::PlayerPrefs::Use(nullptr);
             return 2;
         }
+        if (!SetUpInput(runtime, options)) {
+            engine::PlayerPrefs::Use(nullptr);
+            return 2;
+        }
         runtime.LoadSceneNow(first);
 
-        if (options.headless) {
-            // Headless: fixed 1/60 s frames, as fast as the machine allows.
+        if (options.headless && options.screenshotFile.empty()) {
+            // Headless: fixed 1/60 s frames, as fast as the machine allows, and no GL at all
+            // (a screenshot asked for headless is drawn through the offscreen driver instead).
             while (!runtime.quitRequested() && !LimitReached(options)) {
                 runtime.Frame(1.0 / 60.0);
+                report.Sample(runtime);
                 prefs.Save();
             }
         } else {
-            status = RunWindowLoop(runtime, options, [&] { return LimitReached(options); });
+            status = RunWindowLoop(runtime, options, [&] {
+                report.Sample(runtime);
+                return LimitReached(options);
+            });
+        }
+        if (!options.reportFile.empty()) {
+            std::string reportError;
+            if (!report.Write(options.reportFile, runtime, reportError)) {
+                std::cerr << "dirtline: cannot write the report: " << reportError << "\n";
+                if (status == 0) status = 1;
+            }
+        }
+        std::string recordError;
+        if (!runtime.Service<engine::InputSystem>().SaveRecording(&recordError)) {
+            engine::Log::Error("Input", recordError);
+            if (status == 0) status = 1;
         }
         runtime.Shutdown();
     }

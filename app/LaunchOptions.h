@@ -14,6 +14,13 @@ struct LaunchOptions {
     std::optional<double> seconds;
     std::string scene;
     std::string dataDir;
+    std::string screenshotFile;            // write a frame to this PNG
+    std::optional<int> screenshotFrame;    // which frame (default: the last of --frames, else 1)
+    std::string inputFile;   // a script of timed input events to play
+    std::string recordFile;  // where to write the run's input as a replayable script
+    std::string level;       // a level identifier ("starter_1") or level scene name ("test_track") to open
+    std::string levelFile;   // a level file from anywhere to open
+    std::string reportFile;  // where to write the run's report (JSON) when it ends
 };
 
 // Parses the command line. On --help prints the help and returns exit status 0 in exitCode;

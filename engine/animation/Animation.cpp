@@ -423,17 +423,14 @@ void Animation::Start() {
 
 void Animation::OnEnable() {
     runtime().Service<AnimationSystem>().Add(this);
-    registered_ = true;
 }
 
 void Animation::OnDisable() {
     if (auto* system = runtime().FindService<AnimationSystem>()) system->Remove(this);
-    registered_ = false;
 }
 
 void Animation::OnDestroy() {
     if (auto* system = runtime().FindService<AnimationSystem>()) system->Remove(this);
-    registered_ = false;
 }
 
 }  // namespace engine

@@ -70,10 +70,15 @@ public:
 
     // Writes the current pose of the playing states without advancing time.
     void Sample();
-    // Advances every playing state by dt seconds of game time, fires the events passed, then
-    // writes the pose. The animation system calls this once a frame.
+    // Advances every playing state by dt seconds of game time, writes the pose, then fires the
+    // events passed (each calls its method by name on this object and up its parents, so a
+    // component on the player answers clips played on the model below it; events fire on
+    // forward play of once, loop and clampForever clips). The animation system calls this
+    // once a frame.
     void Step(float dt);
-    // Looks the animated paths up again and takes their current local poses as the rest pose.
+    // Animated paths are looked up once, when a clip first plays, and their local poses then
+    // become the rest pose. Call this after destroying or replacing animated objects: it looks
+    // the paths up again and takes their current local poses as the rest pose.
     void Rebind();
 
     void Start() override;
@@ -104,7 +109,6 @@ private:
     std::vector<std::unique_ptr<AnimationState>> states_;
     std::vector<Binding> bindings_;
     std::map<std::string, int, std::less<>> bindingByPath_;
-    bool registered_ = false;
 };
 
 }  // namespace engine

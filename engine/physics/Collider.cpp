@@ -40,6 +40,10 @@ void Collider::Awake() {
     if (!world_) runtime().Service<PhysicsWorld>().AddCollider(*this);
 }
 
+void Collider::OnEnable() {
+    if (world_) world_->ColliderEnabled(*this);
+}
+
 void Collider::OnDisable() {
     if (world_) world_->ColliderDisabled(*this);
 }

@@ -4,6 +4,7 @@
 // its primary axis along `axis`; the connected side is fixed where that frame lies when the
 // joint is made (at the first physics step after both bodies exist, and again whenever a body
 // is rebuilt). Joints act on dynamic and kinematic bodies alike; a kinematic side simply holds.
+#include <cstdint>
 #include <limits>
 
 #include <glm/glm.hpp>
@@ -51,6 +52,7 @@ protected:
 private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
+    uint32_t id_ = 0;  // creation order, so joints are always added to the solver in one order
 };
 
 }  // namespace engine

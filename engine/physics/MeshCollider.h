@@ -4,6 +4,8 @@
 // triangle to the next without catching on their shared edges. With convex set, the convex
 // hull of the vertices is used instead (usable on moving bodies).
 // Assigning another mesh, or changing the mesh (its version), rebuilds the shape at the next step.
+// Ray casts hit a triangle from its front only: the side its winding faces by the right-hand
+// rule, which is the outside of meshes wound clockwise as seen from their front.
 #include <memory>
 
 #include "engine/physics/Collider.h"

@@ -10,7 +10,7 @@
 namespace engine {
 
 struct Physics {
-    static constexpr int kDefaultRaycastLayers = -1;  // every layer (~IgnoreRaycastLayer in spirit)
+    static constexpr int kDefaultRaycastLayers = -1;  // every layer
 
     // Gravity in m/s² for every body with useGravity; (0, -18, 0) until changed.
     static glm::vec3 gravity();

@@ -9,6 +9,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btQuickprof.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -40,6 +42,10 @@ bool SameBits(const btTransform& a, const btTransform& b) {
 bool SameKey(const std::vector<float>& a, const std::vector<float>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
 }
+
+// Bullet's built-in profiler samples every stage of every step by name; we do not read it.
+void NoProfileEnter(const char*) {}
+void NoProfileLeave() {}
 
 bool Alive(const Component* c) { return c && !c->isDestroyed() && c->gameObject().activeInHierarchy(); }
 
@@ -161,12 +167,16 @@ struct PhysicsWorld::Impl {
     glm::vec3 gravity{0.0f, -18.0f, 0.0f};
     uint32_t matrix[32];
     std::vector<std::unique_ptr<btCollisionShape>> graveyard;  // shapes of removed body parts
+    std::vector<float> keyScratch;
+    std::vector<BodyRec*> order;
     uint32_t nextColliderId = 1, nextBodyId = 1;
     std::map<uint32_t, std::unique_ptr<ColliderRec>> colliders;
     std::map<uint32_t, std::unique_ptr<BodyRec>> bodies;
-    std::map<Joint*, std::unique_ptr<JointRec>> joints;
+    std::map<uint32_t, std::unique_ptr<JointRec>> joints;  // by creation order
+    uint32_t nextJointId = 1;
     std::map<uint64_t, PairRec> pairs;  // touching now, by (a << 32 | b)
     bool unloading = false;
+    bool structureChanged = false;  // colliders or bodies came or went since the last sync
     double lastStepTime = 0.0;
 
     Impl() {
@@ -289,9 +299,25 @@ struct PhysicsWorld::Impl {
 
     // ---------------------------------------------------------------- placement
 
+    // Bodies resting on something that goes away (or stops colliding) must not stay asleep.
+    void WakeTouching(const btCollisionObject* o) {
+        int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : m->getBody1() == o ? m->getBody0() : nullptr;
+            if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+        }
+    }
+
+    void WakeAllBodies() {
+        for (auto& [id, b] : bodies)
+            if (b->inWorld && b->rb && !b->rb->isKinematic) b->body->activate(true);
+    }
+
     void Unplace(ColliderRec& r) {
         if (!r.placed) return;
         if (r.object) {
+            WakeTouching(r.object.get());
             world.removeCollisionObject(r.object.get());
             r.object.reset();
             r.shape.reset();
@@ -323,13 +349,14 @@ struct PhysicsWorld::Impl {
             return;
         }
         BodyRec* body = BodyOf(*c);
-        std::vector<float> key;
+        std::vector<float>& key = keyScratch;
+        key.clear();
         c->AppendShapeKey(key);
         glm::vec3 scale = c->transform().lossyScale();
         if (r.placed && r.body == body && r.trigger == c->isTrigger && SameKey(key, r.key) && SameBits(scale, r.scale))
             return;
         Unplace(r);
-        r.key = std::move(key);
+        r.key = key;
         r.scale = scale;
         r.trigger = c->isTrigger;
         r.shape = c->CreateShape(scale);
@@ -545,6 +572,7 @@ struct PhysicsWorld::Impl {
 
     // Carries the scene into Bullet before a step (or before a query).
     void Sync(float dt, bool applyForces) {
+        structureChanged = false;
         // Bodies that went away.
         for (auto& [id, b] : bodies) {
             bool want = Alive(b->rb);
@@ -646,20 +674,27 @@ struct PhysicsWorld::Impl {
                 world.updateSingleAabb(r->object.get());
             }
         }
-        // Layer masks of every object.
+        // Layer masks of every object. A change (a layer or the matrix) may drop a support, so
+        // sleeping bodies wake up to find out.
+        bool masksChanged = false;
         for (auto& [id, r] : colliders)
             if (r->object) {
-                r->tag.layerBits = 1u << r->layer();
-                r->tag.collideMask = matrix[r->layer()];
+                uint32_t bits = 1u << r->layer(), mask = matrix[r->layer()];
+                masksChanged = masksChanged || bits != r->tag.layerBits || mask != r->tag.collideMask;
+                r->tag.layerBits = bits;
+                r->tag.collideMask = mask;
             }
         for (auto& [id, b] : bodies) {
-            b->tag.layerBits = 0;
-            b->tag.collideMask = 0;
+            uint32_t bits = 0, mask = 0;
             for (ColliderRec* p : b->parts) {
-                b->tag.layerBits |= 1u << p->layer();
-                b->tag.collideMask |= matrix[p->layer()];
+                bits |= 1u << p->layer();
+                mask |= matrix[p->layer()];
             }
+            masksChanged = masksChanged || bits != b->tag.layerBits || mask != b->tag.collideMask;
+            b->tag.layerBits = bits;
+            b->tag.collideMask = mask;
         }
+        if (masksChanged) WakeAllBodies();
         SyncJoints();
         bool pendingRebuild = false;
         for (auto& [id, b] : bodies) pendingRebuild = pendingRebuild || (b->dirty && b->compound);
@@ -667,8 +702,8 @@ struct PhysicsWorld::Impl {
     }
 
     void SyncJoints() {
-        for (auto& [j, rec] : joints) {
-            Joint& joint = *j;
+        for (auto& [id, rec] : joints) {
+            Joint& joint = *rec->j;
             Rigidbody* ra = joint.GetComponent<Rigidbody>();
             BodyRec* a = nullptr;
             BodyRec* b = nullptr;
@@ -719,7 +754,7 @@ struct PhysicsWorld::Impl {
     // ---------------------------------------------------------------- after the step
 
     void WriteBack(float dt) {
-        std::vector<BodyRec*> order;
+        order.clear();
         for (auto& [id, b] : bodies)
             if (b->inWorld && Alive(b->rb)) order.push_back(b.get());
         // Parents first, so writing a parent does not displace a child body already written.
@@ -774,10 +809,11 @@ struct PhysicsWorld::Impl {
         if (r.body && r.body->rb && &r.body->rb->gameObject() != objs[0]) objs[1] = &r.body->rb->gameObject();
         for (GameObject* o : objs) {
             if (!o || o->isDestroyed() || !o->activeInHierarchy()) continue;
-            std::vector<Component*> comps;
-            for (auto& c : o->components()) comps.push_back(c.get());
-            for (Component* c : comps)
-                if (!c->isDestroyed()) f(*c);
+            // Components added by a callback are not called this time.
+            const auto& comps = o->components();
+            size_t count = comps.size();
+            for (size_t i = 0; i < count && i < comps.size(); ++i)
+                if (!comps[i]->isDestroyed()) f(*comps[i]);
         }
     }
 
@@ -838,9 +874,26 @@ struct PhysicsWorld::Impl {
         ForReceivers(*b, [&](Component& c) { call(c, forB); });
     }
 
+    struct Touch {
+        uint64_t key;
+        PairRec pair;
+        ContactPoint point;  // normal from b towards a
+        float impulse;
+    };
+    struct Event {
+        uint64_t key;
+        PairRec pair;
+        Phase phase;
+        int data;  // index into contactPool, or -1
+    };
+    // Scratch storage reused from step to step.
+    std::vector<Touch> touches;
+    std::vector<ContactData> contactPool;
+    std::vector<std::pair<uint64_t, std::pair<PairRec, int>>> unified;
+    std::vector<Event> events;
+
     void Notify() {
-        std::map<uint64_t, PairRec> now;
-        std::map<uint64_t, ContactData> data;
+        touches.clear();
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -857,55 +910,80 @@ struct PhysicsWorld::Impl {
                 if (!a || !b || a == b || !CollidersMayTouch(a, b)) continue;
                 bool swapped = a->id > b->id;
                 if (swapped) std::swap(a, b);
-                uint64_t key = PairKey(a->id, b->id);
-                now[key] = PairRec{a->id, b->id, trigger};
-                if (trigger) continue;
-                ContactData& d = data[key];
-                glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);  // from body1 towards body0
-                if (swapped) normal = -normal;                  // now from b towards a
-                ContactPoint cp;
-                cp.point = ToGlm((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f);
-                cp.normal = normal;
-                cp.separation = pt.getDistance();
-                d.points.push_back(cp);
-                d.impulse += normal * pt.getAppliedImpulse();
+                Touch t{PairKey(a->id, b->id), PairRec{a->id, b->id, trigger}, {}, 0.0f};
+                if (!trigger) {
+                    glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);  // from body1 towards body0
+                    t.point.normal = swapped ? -normal : normal;    // now from b towards a
+                    t.point.point = ToGlm((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f);
+                    t.point.separation = pt.getDistance();
+                    t.impulse = pt.getAppliedImpulse();
+                }
+                touches.push_back(t);
             }
         }
-        struct Event {
-            uint64_t key;
-            PairRec pair;
-            Phase phase;
-        };
-        std::vector<Event> events;
+        std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+        // One entry per touching pair, with its contact points.
+        unified.clear();
+        size_t poolUsed = 0;
+        for (const Touch& t : touches) {
+            if (unified.empty() || unified.back().first != t.key) {
+                int data = -1;
+                if (!t.pair.trigger) {
+                    if (poolUsed == contactPool.size()) contactPool.emplace_back();
+                    ContactData& d = contactPool[poolUsed];
+                    d.points.clear();
+                    d.impulse = glm::vec3(0.0f);
+                    data = static_cast<int>(poolUsed++);
+                }
+                unified.push_back({t.key, {t.pair, data}});
+            }
+            int data = unified.back().second.second;
+            if (data >= 0) {
+                ContactData& d = contactPool[static_cast<size_t>(data)];
+                d.points.push_back(t.point);
+                d.impulse += t.point.normal * t.impulse;
+            }
+        }
+        events.clear();
+        bool changed = false;
         auto itOld = pairs.begin();
-        auto itNew = now.begin();
-        while (itOld != pairs.end() || itNew != now.end()) {
-            if (itNew == now.end() || (itOld != pairs.end() && itOld->first < itNew->first)) {
-                events.push_back({itOld->first, itOld->second, Phase::Exit});
+        auto itNew = unified.begin();
+        while (itOld != pairs.end() || itNew != unified.end()) {
+            if (itNew == unified.end() || (itOld != pairs.end() && itOld->first < itNew->first)) {
+                events.push_back({itOld->first, itOld->second, Phase::Exit, -1});
                 ++itOld;
+                changed = true;
             } else if (itOld == pairs.end() || itNew->first < itOld->first) {
-                events.push_back({itNew->first, itNew->second, Phase::Enter});
+                events.push_back({itNew->first, itNew->second.first, Phase::Enter, itNew->second.second});
                 ++itNew;
+                changed = true;
             } else {
-                if (itOld->second.trigger != itNew->second.trigger) {
-                    events.push_back({itOld->first, itOld->second, Phase::Exit});
-                    events.push_back({itNew->first, itNew->second, Phase::Enter});
+                if (itOld->second.trigger != itNew->second.first.trigger) {
+                    events.push_back({itOld->first, itOld->second, Phase::Exit, -1});
+                    events.push_back({itNew->first, itNew->second.first, Phase::Enter, itNew->second.second});
+                    changed = true;
                 } else {
-                    events.push_back({itNew->first, itNew->second, Phase::Stay});
+                    events.push_back({itNew->first, itNew->second.first, Phase::Stay, itNew->second.second});
                 }
                 ++itOld;
                 ++itNew;
             }
         }
-        pairs = std::move(now);
-        for (const Event& e : events) {
-            if (e.phase != Phase::Exit) {
-                auto it = pairs.find(e.key);
-                if (it == pairs.end()) continue;  // ended during this dispatch (a collider was disabled)
-            }
-            auto d = data.find(e.key);
-            Send(e.pair.a, e.pair.b, e.pair.trigger, e.phase, d == data.end() ? nullptr : &d->second);
+        if (changed) {
+            pairs.clear();
+            for (auto& [key, entry] : unified) pairs.emplace_hint(pairs.end(), key, entry.first);
         }
+        // Callbacks may end pairs (disabling colliders) or start another step's worth of work;
+        // dispatch from a copy of the list.
+        std::vector<Event> todo;
+        todo.swap(events);
+        for (const Event& e : todo) {
+            if (e.phase != Phase::Exit && pairs.find(e.key) == pairs.end()) continue;  // ended meanwhile
+            Send(e.pair.a, e.pair.b, e.pair.trigger, e.phase,
+                 e.data >= 0 ? &contactPool[static_cast<size_t>(e.data)] : nullptr);
+        }
+        todo.clear();
+        events.swap(todo);
     }
 
     // Sends the exits of every pair a collider is in, at once (it was disabled or destroyed).
@@ -948,7 +1026,7 @@ struct PhysicsWorld::Impl {
         RayFilter filter;
         ColliderRec* hit = nullptr;
         btVector3 normal;
-        explicit ClosestRay(RayFilter f) : filter(f) {}
+        explicit ClosestRay(RayFilter f) : filter(f) { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces; }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return filter.AcceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         }
@@ -972,7 +1050,7 @@ struct PhysicsWorld::Impl {
             btVector3 normal;
         };
         std::vector<One> hits;
-        explicit AllRays(RayFilter f) : filter(f) {}
+        explicit AllRays(RayFilter f) : filter(f) { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces; }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return filter.AcceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         }
@@ -993,6 +1071,8 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), impl_(std::make_unique<Impl>()) {
     impl_->owner = this;
     gContactAddedCallback = &Impl::ContactAdded;
+    btSetCustomEnterProfileZoneFunc(&NoProfileEnter);
+    btSetCustomLeaveProfileZoneFunc(&NoProfileLeave);
     gCompoundChildShapePairCallback = &Impl::ChildPair;
     gCompoundCompoundChildShapePairCallback = &Impl::ChildPair;
 }
@@ -1002,7 +1082,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (r->c) r->c->world_ = nullptr;
     for (auto& [id, b] : impl_->bodies)
         if (b->rb) b->rb->world_ = nullptr;
-    for (auto& [j, rec] : impl_->joints) j->world_ = nullptr;
+    for (auto& [id, rec] : impl_->joints) rec->j->world_ = nullptr;
     if (Impl::current == impl_.get()) Impl::current = nullptr;
 }
 
@@ -1056,7 +1136,7 @@ void PhysicsWorld::AfterUpdate() {
         if (!b->inWorld || !Alive(b->rb) || b->rb->isKinematic) continue;
         if (b->rb->interpolation != RigidbodyInterpolation::Interpolate || b->posesKnown < 2) continue;
         Transform& t = b->rb->transform();
-        if (t.version() != b->writtenVersion) continue;  // moved by a script since the step
+        if (t.version() != b->writtenVersion && t.version() != b->interpolatedVersion) continue;  // moved by a script
         glm::vec3 p = glm::mix(b->prevPos, b->curPos, alpha);
         glm::quat q = glm::slerp(b->prevRot, b->curRot, alpha);
         t.SetPositionAndRotation(p, q);
@@ -1071,6 +1151,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
                            int layerMask) {
     float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
+    if (impl_->structureChanged) SyncTransforms();
     float dist = std::min(maxDistance, kMaxRayDistance);
     glm::vec3 dir = direction / len;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
@@ -1091,6 +1172,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     std::vector<RaycastHit> out;
     float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f)) return out;
+    if (impl_->structureChanged) SyncTransforms();
     float dist = std::min(maxDistance, kMaxRayDistance);
     glm::vec3 dir = direction / len;
     Impl::AllRays cb(Impl::RayFilter{impl_.get(), static_cast<uint32_t>(layerMask)});
@@ -1118,11 +1200,15 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.world_ = this;
     c.id_ = rec->id;
     impl_->colliders.emplace(rec->id, std::move(rec));
+    impl_->structureChanged = true;
 }
+
+void PhysicsWorld::ColliderEnabled(Collider&) { impl_->structureChanged = true; }
 
 void PhysicsWorld::ColliderDisabled(Collider& c) {
     auto it = impl_->colliders.find(c.id_);
     if (it == impl_->colliders.end()) return;
+    impl_->structureChanged = true;
     impl_->EndPairsOf(c.id_);
 }
 
@@ -1134,6 +1220,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     if (it == impl_->colliders.end()) return;
     impl_->Unplace(*it->second);
     impl_->colliders.erase(it);
+    impl_->structureChanged = true;
     c.world_ = nullptr;
 }
 
@@ -1147,6 +1234,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     rec->writtenVelocity = b.velocity;
     rec->writtenAngular = b.angularVelocity;
     impl_->bodies.emplace(rec->id, std::move(rec));
+    impl_->structureChanged = true;
 }
 
 void PhysicsWorld::BodyDisabled(Rigidbody&) {}
@@ -1169,6 +1257,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
         if (r->body == &rec) impl_->Unplace(*r);
     impl_->RemoveFromWorld(rec);
     impl_->bodies.erase(it);
+    impl_->structureChanged = true;
     b.world_ = nullptr;
 }
 
@@ -1176,12 +1265,13 @@ void PhysicsWorld::AddJoint(Joint& j) {
     auto rec = std::make_unique<JointRec>();
     rec->j = &j;
     j.world_ = this;
-    impl_->joints.emplace(&j, std::move(rec));
+    j.id_ = impl_->nextJointId++;
+    impl_->joints.emplace(j.id_, std::move(rec));
 }
 
 void PhysicsWorld::RemoveJoint(Joint& j) {
-    auto it = impl_->joints.find(&j);
-    if (it == impl_->joints.end()) return;
+    auto it = impl_->joints.find(j.id_);
+    if (it == impl_->joints.end() || it->second->j != &j) return;
     if (it->second->constraint) impl_->world.removeConstraint(it->second->constraint.get());
     impl_->joints.erase(it);
     j.world_ = nullptr;
@@ -1203,9 +1293,19 @@ bool PhysicsWorld::BodySleeping(const Rigidbody& b) const {
     return !it->second->body->isActive();
 }
 
+bool PhysicsWorld::BodyPose(const Rigidbody& b, glm::vec3& position, glm::quat& rotation) const {
+    auto it = impl_->bodies.find(b.id_);
+    if (it == impl_->bodies.end() || it->second->rb != &b) return false;
+    const BodyRec& rec = *it->second;
+    if (rec.interpolatedVersion != b.transform().version()) return false;
+    position = rec.curPos;
+    rotation = rec.curRot;
+    return true;
+}
+
 glm::vec3 PhysicsWorld::BodyWorldCenterOfMass(const Rigidbody& b) const {
     // The centre of mass is kept in the object's axes with its scale already applied.
-    return b.transform().position() + b.transform().rotation() * b.centerOfMass_;
+    return b.position() + b.rotation() * b.centerOfMass_;
 }
 
 void PhysicsWorld::ColliderBounds(const Collider& c, glm::vec3& lo, glm::vec3& hi, bool& found) const {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Subsystem.h"
 #include "engine/physics/RaycastHit.h"
@@ -49,8 +50,10 @@ public:
     std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                        int layerMask);
 
-    // Brings Bullet up to date with the scene (what step 1 above does) without stepping;
-    // ray casts made right after building a scene see its colliders.
+    // Brings Bullet up to date with the scene (what step 1 above does) without stepping. Ray
+    // casts do this themselves when colliders or bodies were added, enabled or removed since
+    // the last step, so a scene's colliders are seen before its first physics step; moved
+    // transforms otherwise reach the world at the next step.
     void SyncTransforms();
 
     uint64_t stepCount() const { return stepCount_; }
@@ -70,6 +73,7 @@ private:
 
     // Bookkeeping calls from the components.
     void AddCollider(Collider& c);
+    void ColliderEnabled(Collider& c);
     void ColliderDisabled(Collider& c);
     void RemoveCollider(Collider& c);
     void AddBody(Rigidbody& b);
@@ -81,6 +85,8 @@ private:
     void BodyTeleported(Rigidbody& b);
     bool BodySleeping(const Rigidbody& b) const;
     glm::vec3 BodyWorldCenterOfMass(const Rigidbody& b) const;
+    // The body's own pose (not the blended one an interpolating body shows between steps).
+    bool BodyPose(const Rigidbody& b, glm::vec3& position, glm::quat& rotation) const;
     void ColliderBounds(const Collider& c, glm::vec3& lo, glm::vec3& hi, bool& found) const;
     Rigidbody* ColliderBody(const Collider& c) const;
 

@@ -52,8 +52,18 @@ glm::vec3 Rigidbody::worldCenterOfMass() const {
     return transform().position() + transform().rotation() * centerOfMass_;
 }
 
-glm::vec3 Rigidbody::position() const { return transform().position(); }
-glm::quat Rigidbody::rotation() const { return transform().rotation(); }
+glm::vec3 Rigidbody::position() const {
+    glm::vec3 p;
+    glm::quat q;
+    if (world_ && world_->BodyPose(*this, p, q)) return p;
+    return transform().position();
+}
+glm::quat Rigidbody::rotation() const {
+    glm::vec3 p;
+    glm::quat q;
+    if (world_ && world_->BodyPose(*this, p, q)) return q;
+    return transform().rotation();
+}
 
 void Rigidbody::SetPosition(const glm::vec3& p) {
     transform().SetPosition(p);

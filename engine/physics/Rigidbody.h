@@ -62,7 +62,8 @@ public:
     glm::quat inertiaTensorRotation() const { return inertiaTensorRotation_; }
     void SetInertiaTensorRotation(const glm::quat& q);
 
-    // The body's pose (the object's world pose). Setting it teleports the body at once.
+    // The body's pose (the object's world pose as of the last step, also while an interpolating
+    // body shows a blended pose). Setting it teleports the body at once.
     glm::vec3 position() const;
     glm::quat rotation() const;
     void SetPosition(const glm::vec3& p);

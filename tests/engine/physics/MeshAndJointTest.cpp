@@ -179,6 +179,8 @@ TEST(Rigidbody, InterpolationBlendsTheDrawnPoseBetweenSteps) {
     }
     // Frames at 60 Hz and steps at 50 Hz: the drawn pose still advances smoothly, 0.1 per frame.
     for (size_t i = 4; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i] - drawn[i - 1], 0.1f, 0.01f) << i;
+    // The body's own pose is the last step's, ahead of the drawn one.
+    EXPECT_GT(b->position().x, o->transform().position().x);
     // The body itself is not disturbed by what was drawn.
     float before = o->transform().position().x;
     s.rt.RunFrames(5);
@@ -202,4 +204,35 @@ TEST(Collider, AddingAndRemovingCollidersAtRunTime) {
     s.rt.Destroy(box);
     s.Step(60);
     EXPECT_LT(b->position().y, -1.0f);
+}
+
+TEST(Rigidbody, SleepingBodyWakesWhenItsSupportGoesOrStopsColliding) {
+    Scene s;
+    auto* floor = s.StaticBox("floor", {0, -0.5f, 0}, {10, 1, 10}, 16);
+    Rigidbody* box = s.rt.CreateObject("box")->AddComponent<Rigidbody>();
+    box->transform().SetPosition({0, 0.5f, 0});
+    box->gameObject().AddComponent<BoxCollider>();
+    box->gameObject().layer = 9;
+    s.Step(200);
+    ASSERT_TRUE(box->IsSleeping()) << "resting long enough to fall asleep";
+    Physics::IgnoreLayerCollision(9, 16, true);
+    s.Step(20);
+    EXPECT_LT(box->position().y, 0.0f) << "woke up and dropped through the ignored floor";
+    Physics::IgnoreLayerCollision(9, 16, false);
+    box->transform().SetPosition({0, 0.5f, 0});
+    box->velocity = {};
+    s.Step(200);
+    ASSERT_TRUE(box->IsSleeping());
+    floor->GetComponent<BoxCollider>()->SetEnabled(false);
+    s.Step(20);
+    EXPECT_LT(box->position().y, 0.0f) << "woke up when the floor went away";
+}
+
+TEST(MeshCollider, RaysHitTrianglesFromTheirFrontOnly) {
+    Scene s;
+    auto* ground = s.rt.CreateObject("ground");
+    ground->AddComponent<MeshCollider>()->sharedMesh = TiledGround(4);  // faces look up
+    s.world.SyncTransforms();
+    EXPECT_TRUE(Physics::Raycast({1, 1, 0}, {0, -1, 0}, 5.0f));
+    EXPECT_FALSE(Physics::Raycast({1, -1, 0}, {0, 1, 0}, 5.0f)) << "from below: the back of the faces";
 }

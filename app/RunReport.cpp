@@ -1,0 +1,125 @@
+#include "app/RunReport.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/FileIO.h"
+#include "game/progression/SceneFlow.h"
+#include "game/riding/bikeController.h"
+#include "game/riding/bikeState.h"
+
+namespace dirtline {
+
+void RunReport::Note(const char* kind, std::string detail) { events_.push_back({now_, kind, std::move(detail)}); }
+
+void RunReport::Sample(engine::Runtime& runtime) {
+    now_ = engine::Time::timeExact;
+    engine::GameObject* player = runtime.Find("2. Player");
+    const bikeState* s = player ? player->GetComponent<bikeState>() : nullptr;
+    if (!s) {
+        havePlayer_ = false;
+        return;
+    }
+    if (!havePlayer_) {
+        // A new scene (or the first frame): take its state as the baseline.
+        seen_ = Seen{};
+        seen_.backflips = s->backflipsLogged;
+        seen_.frontflips = s->frontflipsLogged;
+        start_ = s->startPosition;
+        havePlayer_ = true;
+    }
+    const bool airborne = s->fwInAir && s->bwInAir && s->fpInAir && s->bpInAir;
+    if (s->isActive && !s->hasCrashed && airborne) airtime_ += engine::Time::deltaTime;
+
+    if (s->isActive && !seen_.active) Note("start");
+    if (!s->isActive && seen_.active) Note("restart");
+    // A take-off is confirmed 0.3 s into the air; it is dated when the last contact left.
+    if (airborne && !seen_.airborne) airborneSince_ = now_;
+    if (s->hasTakenOff() && !seen_.takenOff) events_.push_back({airborneSince_, "takeoff", {}});
+    if (!s->hasTakenOff() && seen_.takenOff && !s->hasCrashed) Note("landing");
+    for (int i = seen_.backflips; i < s->backflipsLogged; ++i) Note("flip", "back"), ++backflips_;
+    for (int i = seen_.frontflips; i < s->frontflipsLogged; ++i) Note("flip", "front"), ++frontflips_;
+    if (s->hasCrashed && !seen_.crashed) Note("crash"), ++crashes_;
+    if (s->hasFinishedLevel && !seen_.finished) Note("finish");
+    const bool grinding = s->isPegging || s->isIcepicking || s->isNosepicking;
+    if (grinding && !seen_.grinding) Note("grind");
+    const bool manualling = s->isManualling || s->isNoseManualling;
+    if (manualling && !seen_.manualling) Note("manual");
+
+    seen_.active = s->isActive;
+    seen_.crashed = s->hasCrashed;
+    seen_.finished = s->hasFinishedLevel;
+    seen_.takenOff = s->hasTakenOff();
+    seen_.airborne = airborne;
+    seen_.grinding = grinding;
+    seen_.manualling = manualling;
+    seen_.backflips = s->backflipsLogged;
+    seen_.frontflips = s->frontflipsLogged;
+
+    position_ = player->transform().position();
+    if (const auto* body = player->GetComponent<engine::Rigidbody>()) velocity_ = body->velocity;
+    if (s->isActive && !s->hasCrashed) maxSpeed_ = std::max(maxSpeed_, glm::length(velocity_));
+    active_ = s->isActive;
+    crashed_ = s->hasCrashed;
+    finished_ = s->hasFinishedLevel;
+}
+
+namespace {
+
+// The scenes entered, in order, and what the end of the last finished level decided.
+nlohmann::json FlowJson(const engine::Runtime& runtime) {
+    nlohmann::json flow = {{"scenes", nlohmann::json::array()}, {"endOfLevel", nullptr}};
+    const SceneFlow* record = runtime.FindService<SceneFlow>();
+    if (!record) return flow;
+    flow["scenes"] = record->scenes;
+    if (record->endOfLevel) {
+        nlohmann::json end = {{"scene", record->endOfLevel->scene}, {"decision", record->endOfLevel->decision}};
+        if (!record->endOfLevel->unlockName.empty()) end["unlock"] = record->endOfLevel->unlockName;
+        flow["endOfLevel"] = std::move(end);
+    }
+    return flow;
+}
+
+}  // namespace
+
+std::string RunReport::ToJson(const engine::Runtime& runtime) const {
+    using json = nlohmann::json;
+    auto vec = [](const glm::vec3& v) { return json::array({v.x, v.y, v.z}); };
+    std::vector<Event> ordered = events_;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+    json events = json::array();
+    for (const Event& e : ordered) {
+        json item = {{"time", e.time}, {"kind", e.kind}};
+        if (!e.detail.empty()) item["detail"] = e.detail;
+        events.push_back(std::move(item));
+    }
+    json doc = {
+        {"frames", engine::Time::frameCount},
+        {"seconds", engine::Time::timeExact},
+        {"scene", runtime.activeSceneName()},
+        {"player",
+         {{"position", vec(position_)},
+          {"velocity", vec(velocity_)},
+          {"speed", glm::length(velocity_)},
+          {"maxSpeed", maxSpeed_},
+          {"distance", position_.x - start_.x},
+          {"isActive", active_},
+          {"hasCrashed", crashed_},
+          {"hasFinishedLevel", finished_},
+          {"crashes", crashes_},
+          {"flips", {{"back", backflips_}, {"front", frontflips_}}},
+          {"airtime", airtime_}}},
+        {"events", std::move(events)},
+        {"flow", FlowJson(runtime)},
+    };
+    return doc.dump(2) + "\n";
+}
+
+bool RunReport::Write(const std::string& path, const engine::Runtime& runtime, std::string& error) const {
+    return engine::FileIO::WriteWholeFileAtomic(path, ToJson(runtime), &error);
+}
+
+}  // namespace dirtline

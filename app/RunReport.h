@@ -1,0 +1,56 @@
+#pragma once
+// The --report file: what happened in a run, gathered from the live components after every
+// frame and written as JSON when the run ends.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class Runtime;
+}
+
+namespace dirtline {
+
+class RunReport {
+public:
+    struct Event {
+        double time = 0.0;  // game seconds
+        std::string kind;   // "start", "takeoff", "landing", "flip", "crash", "restart", "finish", "grind", "manual"
+        std::string detail; // "back" or "front" for a flip
+    };
+
+    // Reads the player after a frame and notes what changed.
+    void Sample(engine::Runtime& runtime);
+    // The report as JSON text.
+    std::string ToJson(const engine::Runtime& runtime) const;
+    // Writes the report whole; false with the reason on failure.
+    bool Write(const std::string& path, const engine::Runtime& runtime, std::string& error) const;
+
+    const std::vector<Event>& events() const { return events_; }
+    int crashes() const { return crashes_; }
+    float maxSpeed() const { return maxSpeed_; }
+    double airtime() const { return airtime_; }
+
+private:
+    struct Seen {
+        bool active = false, crashed = false, finished = false, takenOff = false, airborne = false, grinding = false,
+             manualling = false;
+        int backflips = 0, frontflips = 0;
+    };
+    void Note(const char* kind, std::string detail = {});
+
+    std::vector<Event> events_;
+    Seen seen_;
+    bool havePlayer_ = false;
+    int crashes_ = 0;
+    int backflips_ = 0, frontflips_ = 0;
+    float maxSpeed_ = 0.0f;
+    double airtime_ = 0.0;
+    double now_ = 0.0;
+    double airborneSince_ = 0.0;
+    glm::vec3 position_{0.0f}, velocity_{0.0f}, start_{0.0f};
+    bool active_ = false, crashed_ = false, finished_ = false;
+};
+
+}  // namespace dirtline

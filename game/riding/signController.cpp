@@ -1,0 +1,32 @@
+#include "game/riding/signController.h"
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/input/Input.h"
+
+namespace dirtline {
+
+void signController::Awake() {
+    body_ = GetComponent<engine::Rigidbody>();
+    initPos = body_ ? body_->position() : transform().position();
+    initRot = transform().eulerAngles();
+    recorded_ = true;
+}
+
+void signController::Update() {
+    if (engine::Input::GetKeyUp("u")) ResetSign();
+}
+
+void signController::ResetSign() {
+    if (!recorded_) return;
+    if (!body_) {
+        transform().SetPosition(initPos);
+        transform().SetEulerAngles(initRot);
+        return;
+    }
+    body_->angularVelocity = glm::vec3(0.0f);
+    body_->velocity = glm::vec3(0.0f);
+    body_->SetPosition(initPos);
+    body_->MoveRotation(engine::EulerToQuat(initRot));
+}
+
+}  // namespace dirtline

@@ -1,0 +1,240 @@
+#include "game/scenes/LevelScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/input/VirtualButton.h"
+#include "engine/input/VirtualJoystick.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "game/controls/inputManager.h"
+#include "game/presentation/CameraFollow.h"
+#include "game/progression/challengeController.h"
+#include "game/riding/RidingLayers.h"
+#include "game/riding/bikeController.h"
+#include "game/riding/bikeState.h"
+#include "game/riding/physicsController.h"
+#include "game/riding/ragdollController.h"
+#include "game/riding/signController.h"
+#include "game/riding/slowMoTrigger.h"
+#include "game/scenes/LevelPlayer.h"
+#include "game/terrain/Polygon.h"
+
+namespace dirtline {
+
+namespace {
+
+constexpr float signMass = 0.3f;
+
+engine::GameObject* Child(engine::Runtime& rt, const std::string& name, engine::GameObject* parent, int layer = 0) {
+    engine::GameObject* o = rt.CreateObject(name, parent ? &parent->transform() : nullptr);
+    o->layer = layer;
+    return o;
+}
+
+void PlaceBox(engine::GameObject* o, const LevelBox& b) {
+    o->transform().SetPosition(glm::vec3(b.position, 0.0f));
+    o->transform().SetEulerAngles(glm::vec3(0.0f, 0.0f, b.rotation));
+}
+
+engine::BoxCollider* AddBox(engine::GameObject* o, const LevelBox& b, bool trigger) {
+    auto* box = o->AddComponent<engine::BoxCollider>();
+    box->size = glm::vec3(b.size, b.depth);
+    box->isTrigger = trigger;
+    return box;
+}
+
+void AddPolygon(engine::Runtime& rt, engine::GameObject* parent, const LevelPolygon& p, int layer) {
+    engine::GameObject* o = Child(rt, p.name, parent, layer);
+    o->transform().SetPosition(p.position);
+    o->AddComponent<engine::MeshCollider>();
+    o->AddComponent<engine::MeshFilter>();
+    o->AddComponent<engine::MeshRenderer>();
+    auto* poly = o->AddComponent<Polygon>();
+    poly->Points = p.Points;
+    poly->SmoothAngle = p.SmoothAngle;
+    poly->FrontUVScale = p.FrontUVScale;
+    poly->BackUVScale = p.BackUVScale;
+    poly->SideUVScale = p.SideUVScale;
+    auto shape = [](const LevelShapeOptions& s) {
+        Polygon::ShapeData d;
+        d.GenerateFront = s.GenerateFront;
+        d.GenerateBack = s.GenerateBack;
+        d.GenerateSides = s.GenerateSides;
+        d.Extrude = s.Extrude;
+        d.Elevation = s.Elevation;
+        d.Enabled = s.Enabled;
+        return d;
+    };
+    poly->PolygonMesh = shape(p.PolygonMesh);
+    poly->PolygonCollider = shape(p.PolygonCollider);
+}
+
+void AddRail(engine::Runtime& rt, engine::GameObject* parent, const LevelRail& r) {
+    engine::GameObject* o = Child(rt, r.name, parent, ridingLayers::Grind);
+    const glm::vec2 d = r.to - r.from;
+    const float length = glm::length(d);
+    o->transform().SetPosition(glm::vec3((r.from + r.to) * 0.5f, 0.0f));
+    o->transform().SetEulerAngles(glm::vec3(0.0f, 0.0f, std::atan2(d.y, d.x) * engine::Mathf::Rad2Deg));
+    auto* box = o->AddComponent<engine::BoxCollider>();
+    box->size = glm::vec3(length, r.thickness, r.depth);
+    box->center = glm::vec3(0.0f, -r.thickness * 0.5f, 0.0f);
+    o->AddComponent<engine::MeshFilter>(engine::Primitives::Box(box->size));
+    o->AddComponent<engine::MeshRenderer>();
+}
+
+// The controls a rider touches, under "UI Root", in fractions of the screen.
+void BuildRidingControls(engine::Runtime& rt, engine::GameObject* uiRoot) {
+    engine::GameObject* panel = Child(rt, "In Game UI Panel", uiRoot);
+    engine::GameObject* stickPanel = Child(rt, "Joystick Panel", uiRoot);
+    struct ButtonSpec {
+        const char* name;
+        const char* sprite;
+        glm::vec4 region;
+        const char* bound;
+    };
+    const ButtonSpec buttons[] = {
+        {"Pump button", "Sprite (pump_button)", {0.80f, 0.62f, 0.17f, 0.32f}, "Pump"},
+        {"Spin button", "Sprite (spin_button)", {0.62f, 0.70f, 0.15f, 0.26f}, "Spin"},
+        {"Restart button", "Sprite (restart_button)", {0.90f, 0.02f, 0.08f, 0.12f}, ""},
+        {"Pause button", "Sprite (pause_button)", {0.81f, 0.02f, 0.08f, 0.12f}, ""},
+        {"Help Button", "Sprite (help_button)", {0.72f, 0.02f, 0.08f, 0.12f}, ""},
+        {"Record button top", "Sprite (stop_recording_button)", {0.02f, 0.02f, 0.08f, 0.12f}, ""},
+        {"Alt trick Button", "Sprite (trick_modifier_ONE)", {0.62f, 0.45f, 0.12f, 0.2f}, ""},
+    };
+    for (const ButtonSpec& spec : buttons) {
+        engine::GameObject* o = Child(rt, spec.name, panel);
+        engine::GameObject* sprite = Child(rt, spec.sprite, o);
+        auto* button = o->AddComponent<engine::VirtualButton>();
+        button->region = spec.region;
+        button->relativeToScreen = true;
+        button->boundButton = spec.bound;
+        button->hitArea = sprite->AddComponent<engine::Component>();
+    }
+    engine::GameObject* stick = Child(rt, "Joystick", stickPanel);
+    engine::GameObject* outer = Child(rt, "Sprite (joystick_outer)", stick);
+    Child(rt, "Sprite (joystick_inner)", stick);
+    auto* joystick = stick->AddComponent<engine::VirtualJoystick>();
+    joystick->region = {0.02f, 0.55f, 0.25f, 0.42f};
+    joystick->relativeToScreen = true;
+    joystick->hitArea = outer->AddComponent<engine::Component>();
+}
+
+}  // namespace
+
+RidingMaterials RidingMaterials::Make() {
+    RidingMaterials m;
+    // The wheels are parts of the one riding body and slide over the ground (their spin is
+    // drawn, not simulated), so any friction while riding is a brake: none, and no bounce.
+    m.normal = std::make_shared<engine::PhysicMaterial>("riding");
+    m.normal->dynamicFriction = m.normal->staticFriction = 0.0f;
+    m.normal->bounciness = 0.0f;
+    m.normal->frictionCombine = engine::PhysicMaterialCombine::Minimum;
+    m.normal->bounceCombine = engine::PhysicMaterialCombine::Minimum;
+    // After a crash the bike grips and bounces as it tumbles; a bail grips a little less.
+    m.crash = std::make_shared<engine::PhysicMaterial>("crash");
+    m.crash->dynamicFriction = m.crash->staticFriction = 0.9f;
+    m.crash->bounciness = 0.35f;
+    m.crash->frictionCombine = engine::PhysicMaterialCombine::Maximum;
+    m.crash->bounceCombine = engine::PhysicMaterialCombine::Maximum;
+    m.bail = std::make_shared<engine::PhysicMaterial>("bail");
+    m.bail->dynamicFriction = m.bail->staticFriction = 0.6f;
+    m.bail->bounciness = 0.2f;
+    m.bail->frictionCombine = engine::PhysicMaterialCombine::Maximum;
+    m.bail->bounceCombine = engine::PhysicMaterialCombine::Maximum;
+    return m;
+}
+
+void BuildLevelScene(engine::Runtime& rt, const LevelData& level) {
+    physicsController::ApplyProjectPhysicsSettings();
+
+    engine::GameObject* levelRoot = Child(rt, "Level", nullptr);
+    for (const LevelPolygon& p : level.terrain) AddPolygon(rt, levelRoot, p, ridingLayers::Ground);
+    for (const LevelPolygon& p : level.manualPads) AddPolygon(rt, levelRoot, p, ridingLayers::ManualPad);
+    for (const LevelRail& r : level.rails) AddRail(rt, levelRoot, r);
+    for (const LevelBox& b : level.crashObjects) {
+        engine::GameObject* o = Child(rt, b.name, levelRoot, ridingLayers::RailSideCrash);
+        PlaceBox(o, b);
+        AddBox(o, b, false);
+        o->AddComponent<engine::MeshFilter>(engine::Primitives::Box(glm::vec3(b.size, b.depth)));
+        o->AddComponent<engine::MeshRenderer>();
+    }
+    for (const LevelBox& b : level.crashVolumes) {
+        engine::GameObject* o = Child(rt, b.name, levelRoot, ridingLayers::RailSideCrash);
+        PlaceBox(o, b);
+        AddBox(o, b, true);
+    }
+    for (const LevelBox& b : level.slowMotionZones) {
+        engine::GameObject* o = Child(rt, b.name, levelRoot);
+        PlaceBox(o, b);
+        AddBox(o, b, true);
+        o->AddComponent<slowMoTrigger>();
+    }
+    engine::GameObject* finish = Child(rt, level.finish.name, levelRoot);
+    PlaceBox(finish, level.finish);
+    AddBox(finish, level.finish, true);
+    AddFinishLine(*finish);
+
+    engine::GameObject* decoration = Child(rt, "Level Decoration", nullptr);
+    for (const LevelDecoration& d : level.decoration) {
+        engine::GameObject* o = Child(rt, d.name, decoration);
+        o->transform().SetPosition(d.position);
+        o->transform().SetEulerAngles(glm::vec3(0.0f, 0.0f, d.rotation));
+        o->AddComponent<engine::MeshFilter>(engine::Primitives::Box(d.size));
+        o->AddComponent<engine::MeshRenderer>();
+    }
+
+    engine::GameObject* sign = Child(rt, "Sign", nullptr);
+    PlaceBox(sign, level.sign);
+    auto* signBody = sign->AddComponent<engine::Rigidbody>();
+    signBody->mass = signMass;
+    AddBox(sign, level.sign, false);
+    sign->AddComponent<engine::MeshFilter>(engine::Primitives::Box(glm::vec3(level.sign.size, level.sign.depth)));
+    sign->AddComponent<engine::MeshRenderer>();
+    sign->AddComponent<signController>();
+
+    engine::GameObject* camera = Child(rt, "Main Camera", nullptr);
+    camera->transform().SetPosition(glm::vec3(level.start.x + 4.0f, level.start.y + 1.5f, -14.0f));
+    camera->AddComponent<engine::Camera>();
+    camera->AddComponent<CameraFollow>();
+
+    engine::GameObject* uiRoot = Child(rt, "UI Root", nullptr);
+    BuildRidingControls(rt, uiRoot);
+
+    BuildLevelPlayer(rt, level);
+}
+
+std::string RegisterLevelFile(engine::Runtime& runtime, const std::string& path, std::string& error) {
+    auto level = LoadLevelFile(path, error);
+    if (!level) return {};
+    std::string scene = std::filesystem::path(path).stem().string();
+    auto data = std::make_shared<const LevelData>(std::move(*level));
+    runtime.RegisterScene(scene, [data](engine::Runtime& rt) { BuildLevelScene(rt, *data); });
+    return scene;
+}
+
+std::vector<std::string> RegisterLevelScenes(engine::Runtime& runtime) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(LevelFolder(), ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::string error;
+        std::string scene = RegisterLevelFile(runtime, file.string(), error);
+        if (scene.empty()) engine::Log::Error("level", "refused: " + error);
+        else names.push_back(scene);
+    }
+    return names;
+}
+
+}  // namespace dirtline

@@ -1,0 +1,99 @@
+// The whole game, headless, opening levels from the command line and writing its report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameApp.h"
+#include "app/LaunchOptions.h"
+#include "engine/platform/FileIO.h"
+
+namespace dirtline {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HeadlessRun : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("dirtline-levelrun-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    LaunchOptions Options() const {
+        LaunchOptions o;
+        o.headless = true;
+        o.dataDir = (dir / "data").string();
+        return o;
+    }
+    std::string Write(const char* name, const std::string& text) const {
+        const std::string path = (dir / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+TEST_F(HeadlessRun, AScriptedRideOfTheTestTrackIsReported) {
+    LaunchOptions o = Options();
+    o.level = "test_track";
+    o.inputFile = Write("ride.txt", "0.1 press Pump\n0.2 release Pump\n0.6 press Pump\n");
+    o.seconds = 6.0;
+    o.reportFile = (dir / "report.json").string();
+    ASSERT_EQ(RunGame(o), 0);
+    auto text = engine::FileIO::ReadWholeFile(o.reportFile);
+    ASSERT_TRUE(text);
+    const auto report = nlohmann::json::parse(*text);
+    EXPECT_EQ(report["scene"], "test_track");
+    EXPECT_GE(report["frames"].get<int>(), 359);
+    EXPECT_NEAR(report["seconds"].get<double>(), 6.0, 0.02);
+    const auto& player = report["player"];
+    EXPECT_TRUE(player["isActive"].get<bool>());
+    EXPECT_FALSE(player["hasCrashed"].get<bool>());
+    EXPECT_GT(player["distance"].get<double>(), 40.0) << "holding the pump drives the bike along";
+    EXPECT_GE(player["maxSpeed"].get<double>(), player["speed"].get<double>());
+    ASSERT_FALSE(report["events"].empty());
+    EXPECT_EQ(report["events"][0]["kind"], "start");
+}
+
+TEST_F(HeadlessRun, TheLevelIdentifierOpensItsSceneAndUnknownOnesAreRefused) {
+    LaunchOptions o = Options();
+    o.level = "no_such_level_9";
+    o.frames = 1;
+    EXPECT_EQ(RunGame(o), 2);
+    // A catalogue level without a level file yet.
+    o.level = "the_cave_5";
+    if (!fs::exists(std::string(DIRTLINE_SOURCE_DIR) + "/content/levels/5_the_cave.json")) {
+        EXPECT_EQ(RunGame(o), 2);
+    }
+}
+
+TEST_F(HeadlessRun, ABadLevelFileIsRefusedBeforeAnythingRuns) {
+    LaunchOptions o = Options();
+    o.levelFile = Write("broken.json", R"({"start": [0, 0.3], "terrain": [{"Points": [[0, 0], [1, 0]]}]})");
+    o.reportFile = (dir / "report.json").string();
+    o.frames = 5;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(o), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("broken.json: $.terrain[0].Points: a polygon needs at least 3 points"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(o.reportFile));
+}
+
+TEST_F(HeadlessRun, ALevelFileFromAnywhereOpensUnderItsOwnName) {
+    std::string track = *engine::FileIO::ReadWholeFile(std::string(DIRTLINE_SOURCE_DIR) + "/content/levels/test_track.json");
+    LaunchOptions o = Options();
+    o.levelFile = Write("my_ride.json", track);
+    o.reportFile = (dir / "report.json").string();
+    o.frames = 30;
+    ASSERT_EQ(RunGame(o), 0);
+    const auto report = nlohmann::json::parse(*engine::FileIO::ReadWholeFile(o.reportFile));
+    EXPECT_EQ(report["scene"], "my_ride");
+    EXPECT_FALSE(report["player"]["isActive"].get<bool>());
+}
+
+}  // namespace
+}  // namespace dirtline
