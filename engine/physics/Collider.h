@@ -54,6 +54,13 @@ public:
     // that changes whenever the shape must be rebuilt.
     virtual std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) const = 0;
     virtual void AppendShapeKey(std::vector<float>& key) const = 0;
+    // For a collider that is not part of a body: the shape in two, the triangles that lie flat
+    // in a plane of constant z and the rest (false: no such split). Rays along the x-y plane
+    // can never hit the flat part, so they skip it.
+    virtual bool CreateSplitShapes(const glm::vec3& /*scale*/, std::unique_ptr<btCollisionShape>& /*rest*/,
+                                   std::unique_ptr<btCollisionShape>& /*flat*/) const {
+        return false;
+    }
     // Offset of the shape from the object's origin, in the object's local space (unscaled).
     virtual glm::vec3 shapeCenter() const { return glm::vec3(0.0f); }
 

@@ -20,6 +20,8 @@ public:
 
     std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) const override;
     void AppendShapeKey(std::vector<float>& key) const override;
+    bool CreateSplitShapes(const glm::vec3& scale, std::unique_ptr<btCollisionShape>& rest,
+                           std::unique_ptr<btCollisionShape>& flat) const override;
 };
 
 }  // namespace engine

@@ -69,6 +69,7 @@ struct ObjectTag {
     bool trigger = false;
     bool isStatic = false;  // a collider with no body: never paired with another static one
     bool isBodyObject = false;
+    bool flatZ = false;        // only triangles lying in planes of constant z
     uint32_t layerBits = 0;    // layers of the colliders in this object
     uint32_t collideMask = 0;  // layers those colliders collide with
 };
@@ -85,6 +86,10 @@ struct ColliderRec {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
     ObjectTag tag;
+    // The flat-in-z triangles of a mesh collider with its own object, kept apart for ray casts.
+    std::unique_ptr<btCollisionShape> flatShape;
+    std::unique_ptr<btCollisionObject> flatObject;
+    ObjectTag flatTag;
     uint64_t poseVersion = ~0ull;
     btTransform childLocal = btTransform::getIdentity();  // part of a body: pose in the body frame
     int layer() const { return c ? c->gameObject().layer & 31 : 0; }
@@ -321,6 +326,12 @@ struct PhysicsWorld::Impl {
             world.removeCollisionObject(r.object.get());
             r.object.reset();
             r.shape.reset();
+            if (r.flatObject) {
+                WakeTouching(r.flatObject.get());
+                world.removeCollisionObject(r.flatObject.get());
+                r.flatObject.reset();
+            }
+            r.flatShape.reset();
         } else if (r.body) {
             auto& parts = r.body->parts;
             parts.erase(std::remove(parts.begin(), parts.end(), &r), parts.end());
@@ -359,9 +370,13 @@ struct PhysicsWorld::Impl {
         r.key = key;
         r.scale = scale;
         r.trigger = c->isTrigger;
-        r.shape = c->CreateShape(scale);
         r.placed = true;  // placed even without a shape (an empty mesh), so changes are seen
         r.body = nullptr;
+        bool own = !body || r.trigger;
+        if (!own || !c->CreateSplitShapes(scale, r.shape, r.flatShape)) {
+            r.flatShape.reset();
+            r.shape = c->CreateShape(scale);
+        }
         if (!r.shape) return;
         r.shape->setUserPointer(&r);
         if (body && body->parts.empty() && !r.trigger && r.shape->isConcave() && !body->rb->isKinematic)
@@ -391,14 +406,30 @@ struct PhysicsWorld::Impl {
         flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         r.object->setCollisionFlags(flags);
         if (body) r.object->setActivationState(DISABLE_DEACTIVATION);
+        if (r.flatShape) {
+            r.flatShape->setUserPointer(&r);
+            r.flatTag = r.tag;
+            r.flatTag.flatZ = true;
+            r.flatObject = std::make_unique<btCollisionObject>();
+            r.flatObject->setCollisionShape(r.flatShape.get());
+            r.flatObject->setUserPointer(&r.flatTag);
+            r.flatObject->setCollisionFlags(flags);
+            if (body) r.flatObject->setActivationState(DISABLE_DEACTIVATION);
+        }
         PlaceOwnObject(r);
         world.addCollisionObject(r.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        if (r.flatObject)
+            world.addCollisionObject(r.flatObject.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     }
 
     void PlaceOwnObject(ColliderRec& r) {
         Transform& t = r.c->transform();
         r.object->setWorldTransform(Pose(t.TransformPoint(r.c->shapeCenter()), t.rotation()));
         r.object->setInterpolationWorldTransform(r.object->getWorldTransform());
+        if (r.flatObject) {
+            r.flatObject->setWorldTransform(r.object->getWorldTransform());
+            r.flatObject->setInterpolationWorldTransform(r.object->getWorldTransform());
+        }
         r.poseVersion = t.version();
     }
 
@@ -672,6 +703,7 @@ struct PhysicsWorld::Impl {
             if (r->c->transform().version() != r->poseVersion) {
                 PlaceOwnObject(*r);
                 world.updateSingleAabb(r->object.get());
+                if (r->flatObject) world.updateSingleAabb(r->flatObject.get());
             }
         }
         // Layer masks of every object. A change (a layer or the matrix) may drop a support, so
@@ -681,8 +713,8 @@ struct PhysicsWorld::Impl {
             if (r->object) {
                 uint32_t bits = 1u << r->layer(), mask = matrix[r->layer()];
                 masksChanged = masksChanged || bits != r->tag.layerBits || mask != r->tag.collideMask;
-                r->tag.layerBits = bits;
-                r->tag.collideMask = mask;
+                r->tag.layerBits = r->flatTag.layerBits = bits;
+                r->tag.collideMask = r->flatTag.collideMask = mask;
             }
         for (auto& [id, b] : bodies) {
             uint32_t bits = 0, mask = 0;
@@ -1006,12 +1038,13 @@ struct PhysicsWorld::Impl {
     struct RayFilter {
         const Impl* impl;
         uint32_t mask;
+        bool planar;  // the ray runs parallel to the x-y plane
         bool Accept(const ColliderRec* r) const {
             return r && r->placed && !r->trigger && r->c && Alive(r->c) && r->c->enabled() && (mask >> r->layer()) & 1u;
         }
         bool AcceptObject(const btCollisionObject* o) const {
             auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
-            return tag && !tag->trigger && (tag->layerBits & mask) != 0;
+            return tag && !tag->trigger && (tag->layerBits & mask) != 0 && !(planar && tag->flatZ);
         }
         ColliderRec* Hit(const btCollisionWorld::LocalRayResult& r) const {
             auto* tag = static_cast<const ObjectTag*>(r.m_collisionObject->getUserPointer());
@@ -1155,7 +1188,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     float dist = std::min(maxDistance, kMaxRayDistance);
     glm::vec3 dir = direction / len;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
-    Impl::ClosestRay cb(Impl::RayFilter{impl_.get(), static_cast<uint32_t>(layerMask)});
+    Impl::ClosestRay cb(Impl::RayFilter{impl_.get(), static_cast<uint32_t>(layerMask), dir.z == 0.0f});
     impl_->world.rayTest(from, to, cb);
     if (!cb.hit) return false;
     if (hit) {
@@ -1175,7 +1208,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     if (impl_->structureChanged) SyncTransforms();
     float dist = std::min(maxDistance, kMaxRayDistance);
     glm::vec3 dir = direction / len;
-    Impl::AllRays cb(Impl::RayFilter{impl_.get(), static_cast<uint32_t>(layerMask)});
+    Impl::AllRays cb(Impl::RayFilter{impl_.get(), static_cast<uint32_t>(layerMask), dir.z == 0.0f});
     impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * dist), cb);
     std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.rec->id < b.rec->id;
@@ -1324,6 +1357,12 @@ void PhysicsWorld::ColliderBounds(const Collider& c, glm::vec3& lo, glm::vec3& h
     }
     btVector3 a, b;
     r.shape->getAabb(t, a, b);
+    if (r.flatShape) {
+        btVector3 fa, fb;
+        r.flatShape->getAabb(t, fa, fb);
+        a.setMin(fa);
+        b.setMax(fb);
+    }
     lo = ToGlm(a);
     hi = ToGlm(b);
     found = true;

@@ -71,32 +71,67 @@ void CapsuleCollider::AppendShapeKey(std::vector<float>& key) const {
     key.insert(key.end(), {3.0f, radius, height, static_cast<float>(direction), center.x, center.y, center.z});
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const glm::vec3& scale) const {
-    if (!sharedMesh || sharedMesh->vertices.empty()) return nullptr;
-    const auto& v = sharedMesh->vertices;
-    if (convex) {
-        auto hull = std::make_unique<btConvexHullShape>();
-        for (auto& p : v) hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
-        hull->recalcLocalAabb();
-        return hull;
-    }
-    auto tris = std::make_unique<btTriangleMesh>(true, false);
+namespace {
+
+// The mesh's triangles at a scale, without zero-area ones (they carry no surface and upset the
+// seam information); `flat` tells which lie in a plane of constant z.
+struct ScaledTriangle {
+    glm::vec3 a, b, c;
+    bool flat;
+};
+
+std::vector<ScaledTriangle> Triangles(const Mesh& mesh, const glm::vec3& scale) {
+    std::vector<ScaledTriangle> out;
+    const auto& v = mesh.vertices;
     int n = static_cast<int>(v.size());
-    for (int s = 0; s < sharedMesh->subMeshCount(); ++s) {
-        const auto& idx = sharedMesh->GetTriangles(s);
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const auto& idx = mesh.GetTriangles(s);
         for (size_t i = 0; i + 2 < idx.size(); i += 3) {
             int a = idx[i], b = idx[i + 1], c = idx[i + 2];
             if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
             glm::vec3 pa = v[static_cast<size_t>(a)] * scale, pb = v[static_cast<size_t>(b)] * scale,
                       pc = v[static_cast<size_t>(c)] * scale;
-            // Zero-area triangles carry no surface and upset the seam information.
-            if (glm::dot(glm::cross(pb - pa, pc - pa), glm::cross(pb - pa, pc - pa)) <= 1e-18f) continue;
-            tris->addTriangle(btVector3(pa.x, pa.y, pa.z), btVector3(pb.x, pb.y, pb.z), btVector3(pc.x, pc.y, pc.z),
-                              false);
+            glm::vec3 cr = glm::cross(pb - pa, pc - pa);
+            if (glm::dot(cr, cr) <= 1e-18f) continue;
+            out.push_back({pa, pb, pc, pa.z == pb.z && pb.z == pc.z});
         }
     }
-    if (tris->getNumTriangles() == 0) return nullptr;
-    return std::make_unique<OwnedMeshShape>(std::move(tris));
+    return out;
+}
+
+std::unique_ptr<btCollisionShape> MeshShape(const std::vector<ScaledTriangle>& tris, int only) {
+    auto mesh = std::make_unique<btTriangleMesh>(true, false);
+    for (const auto& t : tris)
+        if (only < 0 || t.flat == (only == 1))
+            mesh->addTriangle(btVector3(t.a.x, t.a.y, t.a.z), btVector3(t.b.x, t.b.y, t.b.z),
+                              btVector3(t.c.x, t.c.y, t.c.z), false);
+    if (mesh->getNumTriangles() == 0) return nullptr;
+    return std::make_unique<OwnedMeshShape>(std::move(mesh));
+}
+
+}  // namespace
+
+std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const glm::vec3& scale) const {
+    if (!sharedMesh || sharedMesh->vertices.empty()) return nullptr;
+    if (convex) {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (auto& p : sharedMesh->vertices) hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
+        hull->recalcLocalAabb();
+        return hull;
+    }
+    return MeshShape(Triangles(*sharedMesh, scale), -1);
+}
+
+bool MeshCollider::CreateSplitShapes(const glm::vec3& scale, std::unique_ptr<btCollisionShape>& rest,
+                                     std::unique_ptr<btCollisionShape>& flat) const {
+    if (!sharedMesh || convex) return false;
+    auto tris = Triangles(*sharedMesh, scale);
+    size_t flatCount = 0;
+    for (const auto& t : tris) flatCount += t.flat;
+    if (flatCount == 0 || flatCount == tris.size()) return false;
+    rest = MeshShape(tris, 0);
+    flat = MeshShape(tris, 1);
+    return rest && flat;
 }
 
 void MeshCollider::AppendShapeKey(std::vector<float>& key) const {

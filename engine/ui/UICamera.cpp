@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/platform/SdlEventHub.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UIBoxCollider.h"
@@ -181,6 +182,17 @@ void UICamera::OnDisable() {
 }
 
 void UICamera::Update() {
+    if (listenToInput) {
+        for (const Touch& t : Input::touches()) {
+            switch (t.phase) {
+                case TouchPhase::Began: ProcessPointer(t.fingerId, t.position, PointerPhase::Down); break;
+                case TouchPhase::Moved: ProcessPointer(t.fingerId, t.position, PointerPhase::Move); break;
+                case TouchPhase::Stationary: break;
+                case TouchPhase::Ended:
+                case TouchPhase::Canceled: ProcessPointer(t.fingerId, t.position, PointerPhase::Up); break;
+            }
+        }
+    }
     // Window events are delivered here, inside the frame, in the order they came.
     auto events = std::move(queued_);
     queued_.clear();

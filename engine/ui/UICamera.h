@@ -9,8 +9,10 @@
 //   OnHover(true / false) as the mouse moves onto and off an object (mouse only).
 // During a notification UISystem::currentTouch is the touch being delivered; a component may
 // set its clickNotification to None to cancel the click that would follow.
-// Window mouse and finger events reach it from the SDL event hub; tests and replays feed it
-// with ProcessPointer and ProcessMouse.
+// Touches come from the engine's input frame (where the mouse is a touch on desktop), so
+// scripted and recorded runs reach the interface exactly as a player does; it can instead
+// take window events straight from the SDL event hub, and tests can feed ProcessPointer and
+// ProcessMouse directly.
 #include <map>
 #include <vector>
 
@@ -43,7 +45,8 @@ public:
 
     float mouseDragThreshold = 4.0f;   // pixels
     float touchDragThreshold = 40.0f;  // pixels
-    bool listenToWindowEvents = true;  // take mouse and finger events from the SDL event hub
+    bool listenToInput = true;          // take touches from the input frame every Update
+    bool listenToWindowEvents = false;  // take mouse and finger events from the SDL event hub
 
     // The object of the topmost enabled touch area under a screen point (pixels, y down), or none.
     GameObject* Raycast(glm::vec2 screenPoint) const;

@@ -1,5 +1,6 @@
 #include "game/scenes/LevelFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <set>
@@ -116,6 +117,32 @@ LevelShapeOptions ReadShape(const Fields& parent, const char* key) {
     return s;
 }
 
+// Two edges of a contour that are not neighbours must not cross or touch: the terrain built
+// from a crossing contour has holes and overlapping faces.
+void CheckSimple(const std::vector<glm::vec2>& pts, const std::string& path) {
+    auto cross = [](glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+        return static_cast<double>(b.x - a.x) * (c.y - a.y) - static_cast<double>(b.y - a.y) * (c.x - a.x);
+    };
+    auto onSegment = [](glm::vec2 a, glm::vec2 b, glm::vec2 p) {
+        return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+               p.y <= std::max(a.y, b.y);
+    };
+    auto meet = [&](glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
+        const double d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
+        if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+        return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) || (d3 == 0 && onSegment(a, b, c)) ||
+               (d4 == 0 && onSegment(a, b, d));
+    };
+    const size_t n = pts.size();
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;  // the closing edge neighbours the first
+            if (meet(pts[i], pts[(i + 1) % n], pts[j], pts[(j + 1) % n]))
+                Refuse(path + "[" + std::to_string(j) + "]",
+                       "the edge from this point crosses the edge from point " + std::to_string(i));
+        }
+}
+
 LevelPolygon ReadPolygon(const json& j, const std::string& path, const std::string& defaultName) {
     Fields f(j, path,
              {"name", "position", "Points", "SmoothAngle", "FrontUVScale", "BackUVScale", "SideUVScale", "PolygonMesh",
@@ -133,6 +160,7 @@ LevelPolygon ReadPolygon(const json& j, const std::string& path, const std::stri
         if (p.Points[i] == next)
             Refuse(f.At("Points") + "[" + std::to_string(i) + "]", "repeats the point that follows it");
     }
+    CheckSimple(p.Points, f.At("Points"));
     p.SmoothAngle = f.Number("SmoothAngle", p.SmoothAngle);
     p.FrontUVScale = f.Vec2("FrontUVScale", p.FrontUVScale);
     p.BackUVScale = f.Vec2("BackUVScale", p.BackUVScale);

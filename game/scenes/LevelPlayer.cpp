@@ -64,8 +64,10 @@ engine::GameObject* BuildLevelPlayer(engine::Runtime& rt, const LevelData& level
                                    glm::vec3(0.3f, 0.3f, 0.3f));
         AddVolume<crash_collision>(rt, riderAndBike, "Body Crash Volume", glm::vec3(0.0f, 1.0f, 0.0f),
                                    glm::vec3(0.35f, 0.4f, 0.3f));
-        AddVolume<rail_collider>(rt, riderAndBike, "Rail Side Volume", glm::vec3(0.0f, 0.1f, 0.0f),
-                                 glm::vec3(1.0f, 0.3f, 0.3f));
+        // The rail-side volume reaches a little past both wheels, so that whatever a wheel runs
+        // into is inside it.
+        AddVolume<rail_collider>(rt, riderAndBike, "Rail Side Volume", glm::vec3(0.0f, 0.05f, 0.0f),
+                                 glm::vec3(1.7f, 0.6f, 0.6f));
     }
     std::vector<engine::SphereCollider*> pegContacts;
     for (const char* peg : {"front_peg", "back_peg"})

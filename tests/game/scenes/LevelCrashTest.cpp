@@ -107,6 +107,22 @@ TEST(LevelCrash, ARestartPutsRiderBikeSignAndFlagsBackToTheStart) {
     EXPECT_GT(run.body->velocity.x, 4.0f);
 }
 
+TEST(LevelCrash, CrashObjectsAndVolumesBesideTheTrackThrowTheRiderOff) {
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+    };
+    for (const Case c : {Case{"the post under the rail", {105.0f, 0.3f, 0.0f}}, Case{"the pit", {57.9f, 0.3f, 0.0f}}}) {
+        SCOPED_TRACE(c.what);
+        LevelRun run;
+        ASSERT_TRUE(run.ok());
+        run.StartRun();
+        run.body->SetPosition(c.at);
+        run.body->velocity = glm::vec3(4.0f, 0.0f, 0.0f);
+        EXPECT_TRUE(run.RunUntil([&] { return run.state->hasCrashed; }, 60));
+    }
+}
+
 TEST(LevelCrash, ARestartWhileIdleIsIgnored) {
     LevelRun run;
     ASSERT_TRUE(run.ok());

@@ -77,6 +77,8 @@ TEST(LevelFile, BadFilesAreRefusedNamingFilePlaceAndFault) {
          "$.terrain[0].PolygonMesh.Extrud", "unknown key"},
         {"sky out of range", [](json& j) { j["skyType"] = 7; }, "$.skyType", "1, 2, 3 or 4"},
         {"flat sign", [](json& j) { j["sign"]["size"] = json::parse("[0, 1]"); }, "$.sign.size", "greater than 0"},
+        {"crossing contour", [](json& j) { j["terrain"][0]["Points"] = json::parse("[[0,0],[2,2],[2,0],[0,2]]"); },
+         "$.terrain[0].Points[2]", "crosses the edge from point 0"},
         {"no terrain", [](json& j) { j["terrain"] = json::array(); }, "$.terrain", "at least one"},
     };
     for (const Case& c : cases) {

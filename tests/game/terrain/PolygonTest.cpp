@@ -270,6 +270,11 @@ TEST(Polygon, BodyRidesOverTheGeneratedTerrainAndWheelRaysSeeIt) {
     rt.RunFrames(1);
     EXPECT_TRUE(engine::Physics::Raycast({5, 2, -0.5f}, {0, -1, 0}, 3.0f, 270848)) << "rays at the front plane";
     EXPECT_FALSE(engine::Physics::Raycast({5, 2, -0.5f}, {0, -1, 0}, 3.0f, 512));
+    // A ray across the depth meets the front face.
+    engine::RaycastHit face;
+    ASSERT_TRUE(engine::Physics::Raycast({5, -2, -3}, {0, 0, 1}, face, 5.0f, 1 << 13));
+    EXPECT_NEAR(face.distance, 2.5f, 1e-4f);
+    EXPECT_NEAR(face.normal.z, -1.0f, 1e-4f);
     float highest = 0.0f;
     for (int f = 0; f < 480 && body->position().x < 50; ++f) {
         rt.RunFrames(1);
