@@ -24,7 +24,7 @@ public:
     inputManager* inputManager_ = nullptr;
     engine::Animation* animation = nullptr;
     engine::GameObject* bike = nullptr;  // "riderAndBike"
-    float wheelRot = 0.0f;               // accumulated wheel angle, degrees in [0, 360]
+    float wheelRot = 0.0f;               // accumulated wheel angle, degrees; 360 comes off past 360
     float wheelRotSpeed = 0.0f;          // degrees per frame
     float spinHeadRot = 0.0f;            // added to the neck's local x
     float flipHeadRot = 0.0f;            // added to the neck's local z

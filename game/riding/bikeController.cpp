@@ -4,11 +4,15 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/controls/inputManager.h"
+#include "game/presentation/AnimationController.h"
 #include "game/progression/GameManager.h"
 #include "game/progression/challengeController.h"
 #include "game/riding/bikeState.h"
 #include "game/riding/ragdollController.h"
+#include "game/presentation/CameraFollow.h"
 #include "game/savedata/GameData.h"
+#include "game/tricks/ScoreController.h"
+#include "game/tricks/trickController.h"
 
 namespace dirtline {
 
@@ -57,6 +61,11 @@ void bikeController::Start() {
     ragdollController_ = GetComponent<ragdollController>();
     challengeController_ = GetComponent<challengeController>();
     body_ = GetComponent<engine::Rigidbody>();
+    animController = GetComponent<AnimationController>();
+    scoreController = GetComponent<ScoreController>();
+    trickController_ = GetComponent<trickController>();
+    if (engine::GameObject* camera = engine::GameObject::Find("Main Camera"))
+        mainCameraScript = camera->GetComponent<CameraFollow>();
     frontWheel = engine::GameObject::Find("bike_mdl:FrontWheelControl");
     backWheel = engine::GameObject::Find("bike_mdl:RearWheelControl");
     bike = engine::GameObject::Find("riderAndBike");
@@ -412,7 +421,6 @@ void bikeController::resetBike() {
     bikeState_->isSpinning = false;
     ResetCameraLocation();
     ResetAnimationController();
-    StartIdle();
     CancelInvoke("ApplyStartForce");
     CancelInvoke("SkidForce");
     StopSequence("StartForce");
@@ -420,23 +428,42 @@ void bikeController::resetBike() {
     skidForceApplied = false;
 }
 
-// --- Connections to components not in the scene yet ---
+// --- Connections to other components ---
 
-bool bikeController::IdleTrickPlaying() const { return false; }
+bool bikeController::IdleTrickPlaying() const { return animController && animController->IdleTrickPlaying(); }
+void bikeController::StartIdleHopOn() {
+    if (animController) animController->StartIdleHopOn();
+}
+void bikeController::StartIdle() {
+    if (animController) animController->StartIdle();
+}
+// Its reset clears the skid and grind-rotation flags and the head turns, cancels its timers
+// and starts the idle.
+void bikeController::ResetAnimationController() {
+    if (animController) animController->Reset();
+}
+void bikeController::ResetScoreController() {
+    if (scoreController) scoreController->Reset();
+}
+void bikeController::ResetTrickController() {
+    if (trickController_) trickController_->Reset();
+}
+void bikeController::ResetCameraLocation() {
+    if (mainCameraScript) mainCameraScript->ResetCameraLocation();
+}
+void bikeController::SetTricksAndAnimationEnabled(bool on) {
+    if (trickController_) trickController_->SetEnabled(on);
+    if (animController) animController->SetEnabled(on);
+}
+
+// The interface, the sound and the particles are not in the game yet.
 bool bikeController::OverlayActive() const { return false; }
-void bikeController::StartIdleHopOn() {}
-void bikeController::StartIdle() {}
-void bikeController::ResetAnimationController() {}
-void bikeController::ResetScoreController() {}
-void bikeController::ResetTrickController() {}
 void bikeController::ResetParticles() {}
 void bikeController::ResetAudioFlags() {}
-void bikeController::ResetCameraLocation() {}
 void bikeController::BoostRacerTweenIn(const char*) {}
 void bikeController::TopTextTweenIn(const char*, float) {}
 void bikeController::CrashTweenIn() {}
 void bikeController::ClearMessageQueue() {}
 void bikeController::CrashMessage() {}
-void bikeController::SetTricksAndAnimationEnabled(bool) {}
 
 }  // namespace dirtline

@@ -16,6 +16,10 @@ class bikeState;
 class inputManager;
 class ragdollController;
 class challengeController;
+class trickController;
+class ScoreController;
+class AnimationController;
+class CameraFollow;
 
 class bikeController : public engine::Component {
 public:
@@ -33,6 +37,10 @@ public:
     bikeState* bikeState_ = nullptr;
     ragdollController* ragdollController_ = nullptr;
     challengeController* challengeController_ = nullptr;
+    AnimationController* animController = nullptr;
+    ScoreController* scoreController = nullptr;
+    trickController* trickController_ = nullptr;
+    CameraFollow* mainCameraScript = nullptr;
     bool crashTimerStarted = false;
     float maxManualRotationSpeed = 1.8f;
     float startTime = 0.0f;
@@ -85,7 +93,7 @@ private:
     float SkidClipLength() const;
 
     // Calls into the trick, score, animation, audio, particle, camera and interface
-    // components. They do nothing until those components sit in the scene.
+    // components; each does nothing while that component is not in the scene.
     bool IdleTrickPlaying() const;
     bool OverlayActive() const;
     void StartIdleHopOn();

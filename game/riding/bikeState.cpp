@@ -6,6 +6,7 @@
 #include "game/progression/GameManager.h"
 #include "game/riding/RidingLayers.h"
 #include "game/savedata/GameData.h"
+#include "game/tricks/trickController.h"
 
 namespace dirtline {
 
@@ -54,6 +55,7 @@ void bikeState::Start() {
     startPosition = transform().position();
     if (rider) startRiderPosition = rider->transform().position();
     body_ = GetComponent<engine::Rigidbody>();
+    trickController_ = GetComponent<trickController>();
     SetupLayermask();
 }
 
@@ -490,11 +492,18 @@ engine::Sequence bikeState::DisableOppoSpinWithDelay() {
     oppoSpinEnabled = false;
 }
 
-// --- Connections to components not in the scene yet ---
+// --- Connections to other components ---
 
-void bikeState::LogBackflipToTricks() {}
-void bikeState::LogFrontflipToTricks() {}
-void bikeState::ScoreManualWithTricks() {}
+void bikeState::LogBackflipToTricks() {
+    if (trickController_) trickController_->LogBackflip();
+}
+void bikeState::LogFrontflipToTricks() {
+    if (trickController_) trickController_->LogFrontflip();
+}
+void bikeState::ScoreManualWithTricks() {
+    if (trickController_) trickController_->ScoreManual();
+}
+// The blob shadow's controller is not in the game yet.
 void bikeState::EnableShadow() {}
 void bikeState::DisableShadow() {}
 

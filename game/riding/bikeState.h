@@ -17,6 +17,8 @@ class Rigidbody;
 
 namespace dirtline {
 
+class trickController;
+
 class bikeState : public engine::Component {
 public:
     bool isActive = false;
@@ -119,8 +121,8 @@ private:
     engine::Sequence TakeOffLandingTimer();
     engine::Sequence DisableOppoSpinWithDelay();
 
-    // Calls into the trick controller and the rider's blob shadow. They do nothing until
-    // those components sit in the scene.
+    // Calls into the trick controller and the rider's blob shadow; each does nothing while
+    // that component is not in the scene.
     void LogBackflipToTricks();
     void LogFrontflipToTricks();
     void ScoreManualWithTricks();
@@ -149,6 +151,7 @@ private:
     engine::GameObject* backPeg = nullptr;
     engine::GameObject* shadowController = nullptr;
     engine::Rigidbody* body_ = nullptr;
+    trickController* trickController_ = nullptr;
     int layermask = 270848;
     bool advancedGrindsEnabled = false;
 };

@@ -25,8 +25,12 @@ void signController::ResetSign() {
     }
     body_->angularVelocity = glm::vec3(0.0f);
     body_->velocity = glm::vec3(0.0f);
+    const glm::quat upright = engine::EulerToQuat(initRot);
     body_->SetPosition(initPos);
-    body_->MoveRotation(engine::EulerToQuat(initRot));
+    // Turned back by a physics move; the pose is also set at once, so a sign knocked over and
+    // still tumbling stands up on this very step instead of keeping its tilt.
+    body_->SetRotation(upright);
+    body_->MoveRotation(upright);
 }
 
 }  // namespace dirtline

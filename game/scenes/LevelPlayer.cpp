@@ -6,10 +6,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/controls/inputManager.h"
-#include "game/progression/EndOfLevelController.h"
+#include "game/presentation/AnimationController.h"
 #include "game/progression/EndOfLevelController.h"
 #include "game/progression/challengeController.h"
-#include "game/progression/endOfLevelCollider.h"
 #include "game/progression/endOfLevelCollider.h"
 #include "game/riding/bikeController.h"
 #include "game/riding/bikeState.h"
@@ -21,6 +20,8 @@
 #include "game/riding/rail_collider.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/PlayerRig.h"
+#include "game/tricks/ScoreController.h"
+#include "game/tricks/trickController.h"
 
 namespace dirtline {
 
@@ -91,9 +92,17 @@ engine::GameObject* BuildLevelPlayer(engine::Runtime& rt, const LevelData& level
 
     player->AddComponent<inputManager>();
     player->AddComponent<bikeState>();
+    player->AddComponent<trickController>();
+    player->AddComponent<ScoreController>();
     auto* controller = player->AddComponent<bikeController>();
     controller->forceAdjustment = level.forceAdjustment;
     controller->maxManualRotationSpeed = level.maxManualRotationSpeed;
+    auto* animationController = player->AddComponent<AnimationController>();
+    animationController->neckJoint = Named(*player, "Neck");
+    animationController->frontWheel = Named(*player, "bike_mdl:FrontWheel");
+    animationController->backWheel = Named(*player, "bike_mdl:RearWheel");
+    animationController->bikeAnims = riderAndBike;
+    animationController->spineJoint = Named(*player, "SpineUpper");
     auto* ragdoll = player->AddComponent<ragdollController>();
     ragdoll->ragdoll = Named(*player, "HipControl");
     ragdoll->bike = Named(*player, "Bike");
@@ -105,7 +114,6 @@ engine::GameObject* BuildLevelPlayer(engine::Runtime& rt, const LevelData& level
     ragdoll->bailMaterial = materials.bail;
     player->AddComponent<physicsController>();
     player->AddComponent<challengeController>();
-    player->AddComponent<EndOfLevelController>();
     player->AddComponent<EndOfLevelController>();
     return player;
 }

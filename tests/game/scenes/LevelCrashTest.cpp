@@ -43,17 +43,22 @@ TEST(LevelCrash, PumpingToSpeedCancelsTheTooSlowTimer) {
     EXPECT_FALSE(run.state->hasCrashed);
 }
 
-// Landing while the spin angle or an air trick says it is too late: a crash, and the ragdoll.
+// Landing in the middle of a spin or an air trick is a crash, and the rider becomes a ragdoll.
+// The spin is the "x" key, the trick a held trick key ("s"), both held through the landing.
 TEST(LevelCrash, LandingMidSpinOrMidTrickCrashesAndTurnsOnTheRagdoll) {
-    for (int trick = 0; trick < 2; ++trick) {
-        SCOPED_TRACE(trick ? "mid-trick" : "mid-spin");
+    for (const char* key : {"x", "s"}) {
+        SCOPED_TRACE(key);
         LevelRun run;
         ASSERT_TRUE(run.ok());
         run.StartRun();
+        run.Pump(true);
+        ASSERT_TRUE(run.RunUntil([&] { return run.body->velocity.x > 7.0f; }, 120));
+        run.Pump(false);
         // Lift the bike into the air above the start flat and let it fall.
-        run.body->SetPosition(run.body->position() + glm::vec3(0, 2.0f, 0));
-        ASSERT_TRUE(run.RunUntil([&] { return run.state->fwInAir && run.state->bwInAir; }, 30));
-        (trick ? run.state->isTricking : run.state->shouldCrashSpin) = true;
+        run.body->SetPosition(glm::vec3(run.x(), 3.0f, 0.0f));
+        ASSERT_TRUE(run.RunUntil([&] { return run.state->canTrick; }, 30));
+        run.Send(engine::InputEvent::Key(key, true));
+        ASSERT_TRUE(run.RunUntil([&] { return run.state->shouldCrashSpin || run.state->isTricking; }, 30));
         engine::GameObject* rider = engine::GameObject::Find("Rider");
         ASSERT_NE(rider, nullptr);
         EXPECT_NE(rider->transform().parent(), nullptr);
@@ -71,19 +76,22 @@ TEST(LevelCrash, ARestartPutsRiderBikeSignAndFlagsBackToTheStart) {
     ASSERT_TRUE(run.ok());
     engine::GameObject* sign = engine::GameObject::Find("Sign");
     ASSERT_NE(sign, nullptr);
-    const glm::vec3 signStart = sign->transform().position();
     engine::GameObject* hip = engine::GameObject::Find("HipControl");
-    const glm::vec3 hipLocal = hip->transform().localPosition();
     const glm::vec3 start = run.player->transform().position();
+    // The idle clip poses the rider; take the pose it has after half a second of idling.
+    run.Frames(30);
+    const glm::vec3 hipIdle = run.player->transform().InverseTransformPoint(hip->transform().position());
+    const glm::vec3 signStart = sign->transform().position();  // settled on the ground
 
     run.StartRun();
     ASSERT_TRUE(run.RunUntil([&] { return run.state->hasCrashed; }, 60 * 5));  // too slow
     run.Frames(30);
     sign->GetComponent<engine::Rigidbody>()->SetPosition(signStart + glm::vec3(3, 1, 0));
+    sign->GetComponent<engine::Rigidbody>()->SetRotation(engine::EulerToQuat(glm::vec3(0, 0, 70)));
     run.Frames(5);
 
     run.Restart();
-    run.Frames(2);
+    run.Frames(28);
     EXPECT_FALSE(run.state->hasCrashed);
     EXPECT_FALSE(run.state->isRagdoll);
     EXPECT_FALSE(run.state->isActive);
@@ -92,8 +100,9 @@ TEST(LevelCrash, ARestartPutsRiderBikeSignAndFlagsBackToTheStart) {
     EXPECT_FALSE(run.state->fwInAir || run.state->bwInAir);
     EXPECT_TRUE(run.body->isKinematic);
     EXPECT_LT(glm::length(run.player->transform().position() - start), 1e-3f);
-    EXPECT_LT(glm::length(sign->transform().position() - signStart), 1e-3f);
-    EXPECT_LT(glm::length(hip->transform().localPosition() - hipLocal), 1e-3f);
+    EXPECT_LT(glm::length(sign->transform().position() - signStart), 0.02f) << "back where it stood, settling again";
+    EXPECT_LT(std::abs(engine::Mathf::DeltaAngle(0.0f, sign->transform().eulerAngles().z)), 1.0f);
+    EXPECT_LT(glm::length(run.player->transform().InverseTransformPoint(hip->transform().position()) - hipIdle), 1e-3f);
     engine::GameObject* rider = engine::GameObject::Find("Rider");
     ASSERT_NE(rider->transform().parent(), nullptr);
     EXPECT_EQ(rider->transform().parent()->gameObject().name, "riderAndBike");
