@@ -7,9 +7,14 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/FileIO.h"
+#include "game/progression/GameManager.h"
+#include "game/progression/ProgressReport.h"
 #include "game/progression/SceneFlow.h"
+#include "game/progression/challengeController.h"
 #include "game/riding/bikeController.h"
 #include "game/riding/bikeState.h"
+#include "game/tricks/ScoreController.h"
+#include "game/tricks/ScoreReport.h"
 
 namespace dirtline {
 
@@ -115,6 +120,10 @@ std::string RunReport::ToJson(const engine::Runtime& runtime) const {
         {"events", std::move(events)},
         {"flow", FlowJson(runtime)},
     };
+    // The line scores and the challenge progress of the level being played, if there is one.
+    engine::GameObject* player = runtime.Find("2. Player");
+    doc["score"] = ScoreReport::Build(player ? player->GetComponent<ScoreController>() : nullptr);
+    doc["progress"] = ProgressReport::Build(GameManager::Instance, player ? player->GetComponent<challengeController>() : nullptr);
     return doc.dump(2) + "\n";
 }
 

@@ -14,6 +14,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Resources.h"
 #include "engine/render/Primitives.h"
 #include "game/controls/inputManager.h"
 #include "game/presentation/CameraFollow.h"
@@ -50,6 +52,30 @@ engine::BoxCollider* AddBox(engine::GameObject* o, const LevelBox& b, bool trigg
     box->size = glm::vec3(b.size, b.depth);
     box->isTrigger = trigger;
     return box;
+}
+
+// The look of a level's environment by sky type 1 to 4 (woods, canyon, ranch, peak): its sky,
+// the riding surface (the terrain's extruded top, back and sides: submesh 0) and the earth of
+// the face towards the camera (submesh 1).
+struct EnvironmentLook {
+    const char* sky;
+    const char* earth;
+    const char* surface;
+};
+EnvironmentLook LookFor(int skyType) {
+    switch (skyType) {
+        case 2: return {"canyon_sky", "Terrain/rock", "Terrain/sand"};
+        case 3: return {"ranch_sky", "Terrain/dirt", "Terrain/sand"};
+        case 4: return {"mountain_sky_DIF", "Terrain/rock", "Terrain/grass"};
+        default: return {"woodland_sky", "Terrain/dirt", "Terrain/grass"};
+    }
+}
+
+void Paint(engine::GameObject* o, std::initializer_list<const char*> materials) {
+    auto* renderer = o->GetComponent<engine::MeshRenderer>();
+    if (!renderer) return;
+    renderer->sharedMaterials.clear();
+    for (const char* m : materials) renderer->sharedMaterials.push_back(engine::Resources::Load<engine::Material>(m));
 }
 
 void AddPolygon(engine::Runtime& rt, engine::GameObject* parent, const LevelPolygon& p, int layer) {
@@ -157,15 +183,23 @@ void BuildLevelScene(engine::Runtime& rt, const LevelData& level) {
     physicsController::ApplyProjectPhysicsSettings();
 
     engine::GameObject* levelRoot = Child(rt, "Level", nullptr);
+    const EnvironmentLook look = LookFor(level.skyType);
     for (const LevelPolygon& p : level.terrain) AddPolygon(rt, levelRoot, p, ridingLayers::Ground);
     for (const LevelPolygon& p : level.manualPads) AddPolygon(rt, levelRoot, p, ridingLayers::ManualPad);
     for (const LevelRail& r : level.rails) AddRail(rt, levelRoot, r);
+    for (engine::Transform* t : levelRoot->transform().children()) {
+        engine::GameObject* o = &t->gameObject();
+        if (o->layer == ridingLayers::Ground) Paint(o, {look.surface, look.earth});
+        else if (o->layer == ridingLayers::ManualPad) Paint(o, {"Props/wood", "Props/wood"});
+        else if (o->layer == ridingLayers::Grind) Paint(o, {"Props/metal"});
+    }
     for (const LevelBox& b : level.crashObjects) {
         engine::GameObject* o = Child(rt, b.name, levelRoot, ridingLayers::RailSideCrash);
         PlaceBox(o, b);
         AddBox(o, b, false);
         o->AddComponent<engine::MeshFilter>(engine::Primitives::Box(glm::vec3(b.size, b.depth)));
         o->AddComponent<engine::MeshRenderer>();
+        Paint(o, {"Props/paint_red"});
     }
     for (const LevelBox& b : level.crashVolumes) {
         engine::GameObject* o = Child(rt, b.name, levelRoot, ridingLayers::RailSideCrash);
@@ -190,6 +224,7 @@ void BuildLevelScene(engine::Runtime& rt, const LevelData& level) {
         o->transform().SetEulerAngles(glm::vec3(0.0f, 0.0f, d.rotation));
         o->AddComponent<engine::MeshFilter>(engine::Primitives::Box(d.size));
         o->AddComponent<engine::MeshRenderer>();
+        Paint(o, {"Props/wood"});
     }
 
     engine::GameObject* sign = Child(rt, "Sign", nullptr);
@@ -199,11 +234,12 @@ void BuildLevelScene(engine::Runtime& rt, const LevelData& level) {
     AddBox(sign, level.sign, false);
     sign->AddComponent<engine::MeshFilter>(engine::Primitives::Box(glm::vec3(level.sign.size, level.sign.depth)));
     sign->AddComponent<engine::MeshRenderer>();
+    Paint(sign, {"Props/paint_blue"});
     sign->AddComponent<signController>();
 
     engine::GameObject* camera = Child(rt, "Main Camera", nullptr);
     camera->transform().SetPosition(glm::vec3(level.start.x + 4.0f, level.start.y + 1.5f, -14.0f));
-    camera->AddComponent<engine::Camera>();
+    camera->AddComponent<engine::Camera>()->skyMaterial = engine::Resources::Load<engine::Material>(look.sky);
     camera->AddComponent<CameraFollow>();
 
     engine::GameObject* uiRoot = Child(rt, "UI Root", nullptr);

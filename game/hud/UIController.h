@@ -1,0 +1,232 @@
+#pragma once
+// The screen of a level or tutorial while it is played, on "UI Root": the gameplay controls
+// (hidden while locked or not yet taught, scaled on tablets, re-skinned by the trick modifier
+// and the opposite spin), the top text with its backlog, the praise and taunt lists, the
+// unlock card, the trick how-to panel, the time scale ramps, and the overlays that interrupt
+// play: the start-of-level details, pause, crash and end-of-level panels, and in tutorials
+// their own pause, crash and end panels and the tutorial card. Every slide and fade runs on
+// real time, so it plays while the game's time scale is 0.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+class AudioSource;
+class TweenAlpha;
+class TweenPosition;
+class TweenTransform;
+class UILabel;
+class UIPanel;
+class UISprite;
+class UIWidget;
+class VirtualButton;
+}  // namespace engine
+
+namespace dirtline {
+
+class bikeState;
+class inputManager;
+class InGameMenuController;
+
+class UIController : public engine::Component {
+public:
+    static constexpr glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr glm::vec4 orange{1.0f, 0.6666667f, 0.0f, 1.0f};
+    static constexpr glm::vec4 deepOrange{1.0f, 0.2509804f, 0.0f, 1.0f};
+    static constexpr glm::vec4 grey{0.59607846f, 0.59607846f, 0.59607846f, 1.0f};
+
+    // --- State ---
+    bool topTextVisible = false;
+    bool overlayActive = false;
+    bool tutorialPanelIsVisible = false;
+    bool pauseMessageVisible = false;
+    bool isTutorialLevel = false;
+    bool tutorialFirstDisplay = true;
+    bool endOfLevelButtonConfigActive = false;
+    int currentTrickModifierTexture = 1;
+    int currentSpinTexture = 1;
+    std::vector<std::string> positiveMessages, negativeMessages;
+    glm::vec3 initalTutorialPosition{0.0f};
+    std::string unlockHeader, unlockDetails;
+
+    // --- The gameplay controls, found when the component is created ---
+    engine::GameObject* levelScoreObject = nullptr;
+    engine::GameObject* joystickOuter = nullptr;
+    engine::GameObject* joystickInner = nullptr;
+    engine::GameObject* pump_button = nullptr;
+    engine::GameObject* help_button_in_game = nullptr;
+    engine::GameObject* help_button_in_game_pressed = nullptr;
+    engine::GameObject* pause_button = nullptr;
+    engine::GameObject* pause_button_pressed = nullptr;
+    engine::GameObject* restart_button = nullptr;
+    engine::GameObject* spin_button = nullptr;
+    engine::GameObject* button_One_Up = nullptr;
+    engine::UISprite* button_One_Up_Sprite = nullptr;
+    engine::UISprite* button_One_Down_Sprite = nullptr;
+    engine::UISprite* spinButtonSprite = nullptr;
+    engine::UISprite* spinButtonSpritePressed = nullptr;
+    engine::GameObject* restart_button_large = nullptr;
+    engine::GameObject* resume_button = nullptr;
+    engine::GameObject* level_select_button = nullptr;
+    engine::GameObject* next_level_button = nullptr;
+    engine::GameObject* skip_tutorial_button = nullptr;
+    engine::GameObject* tutorial_select_button = nullptr;
+    engine::GameObject* restartTutorialButton = nullptr;
+    engine::GameObject* nextTutorialButton = nullptr;
+    engine::VirtualButton* helpButton_VC = nullptr;
+    engine::VirtualButton* pauseButton_VC = nullptr;
+
+    // --- The screen's parts, found when the scene starts ---
+    engine::UIPanel* trickHowToPanel = nullptr;
+    engine::GameObject* trickHowToObject = nullptr;
+    engine::TweenPosition* trickHowToTween = nullptr;
+    engine::UIPanel* tutorialPanel = nullptr;
+    engine::GameObject* tutorialObject = nullptr;
+    engine::TweenPosition* tutorialTween = nullptr;
+    engine::GameObject* tutorialOkayButton = nullptr;
+    engine::AudioSource* cheerNoise = nullptr;
+    InGameMenuController* menuController = nullptr;
+    engine::GameObject* middleText = nullptr;
+    engine::GameObject* middleTextStartPos = nullptr;
+    engine::GameObject* middleTextEndPos = nullptr;
+    engine::GameObject* topText = nullptr;
+    engine::UILabel* topTextLabel = nullptr;
+    engine::TweenTransform* topTextTween = nullptr;
+    engine::UIWidget* topTextBackground = nullptr;
+    engine::UIPanel* challengePanel = nullptr;
+    engine::TweenPosition* challengeNotificationObjTween = nullptr;
+    engine::UILabel* challengeUnlockHeadline = nullptr;
+    engine::UILabel* challengeUnlockDetails = nullptr;
+    engine::GameObject* pauseButtonsPanel = nullptr;
+    engine::GameObject* pauseButtonsPanel_start = nullptr;
+    engine::GameObject* pauseButtonsPanel_end = nullptr;
+    engine::GameObject* trickListObject = nullptr;
+    engine::UILabel* trickList = nullptr;
+    engine::GameObject* trickList_end = nullptr;
+    engine::GameObject* scoreTextObject = nullptr;
+    engine::UILabel* scoreText = nullptr;
+    engine::UILabel* levelScore = nullptr;
+    engine::GameObject* challengeText_In = nullptr;
+    engine::GameObject* playerObject = nullptr;
+    inputManager* inputManager_ = nullptr;
+    bikeState* bikeState_ = nullptr;
+    engine::TweenAlpha* alphaTween = nullptr;
+    engine::GameObject* fadeOutSprite = nullptr;
+
+    UIController();
+
+    // --- Controls ---
+    void GetUIButtons();
+    void SetButtonsEnabled();
+    void CalculateScreenWidth();
+    void ScaleButtons(float scale);
+    // A screen whose diagonal is over 6.5 inches and whose long side is under twice its short
+    // side (in whole-number division) is a tablet. Unknown dots per inch: a phone.
+    static bool IsTablet(int width, int height, float dpi);
+    void SetIsTutorialLevelBool();
+    void TutorialSpecificComponentChanges();
+    void trickModifierToggle();
+    void SpinModifierToggle();
+    void ToggleAltTrickTexture(int num);
+    void FadeOutButtons();
+
+    // --- The top text ---
+    void TopTextTweenIn(const std::string& text, float d);
+    void TopTextTweenOutNow();
+    void ClearMessageQueue();
+    void PauseMenuMessage(const std::string& message);
+    void BoostRacerTweenIn(const std::string& text);
+    void CrashMessage();
+    void ChallengeTextTweenIn(int type);
+    std::string RandomPositiveMessage() const;
+    std::string RandomNegativeMessage() const;
+    static std::string TutorialTitle(const std::string& scene);
+
+    // --- Unlock card and trick how-to ---
+    void UnlockMessageTweenIn(const std::string& headline, const std::string& details);
+    void DismissUnlockMessage();
+    void TrickHowToTweenIn();
+    void TrickHowToTweenOut();
+
+    // --- Time ---
+    void StopTime();
+    void SlowDownTime();
+    void SpeedUpTime();
+    void ChangeSceneWithFade(const std::string& sceneName);
+    void Reset();
+
+    // --- Overlays ---
+    void StartOfLevelDetailsImmediate();
+    void StartLevelDetailsTweenIn();
+    void DismissLevelDetails();
+    void TweenOutStartDetails();
+    void PauseTweenIn();
+    void TutorialPauseTweenIn();
+    void TweenOutMenu();
+    void TweenOutMenuForTutorial();
+    void CrashTweenIn();
+    void EndOfLevelTweenIn();
+    void EndOfTutorialTweenIn();
+    void EnableEndOfLevelButtons();
+    void DisableEndOfLevelButtons();
+    void EnablePauseTutorialButtons();
+    void EnableTutorialCrashButtons();
+    void EnableEndOfTutorialButtons();
+    void HighlightNextLevelButton();
+    void DisableNextLevelHighlight();
+    void TutorialTweenIn(bool isMidLevel);
+    void TutorialTweenOut();
+    void FinishTransition();
+
+    // The looks of a panel button.
+    static void ShowButton(engine::GameObject* button, bool shown);
+    static void PlainButton(engine::GameObject* button);
+    static void HighlightButton(engine::GameObject* button);
+    static void GreyButton(engine::GameObject* button);
+
+private:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    engine::Sequence DisplayTutorialMessageAtEndOfFrame();
+    engine::Sequence TweenTopTextWithDelay(std::string text, float d);
+    engine::Sequence TopTextTweenOut(float delay);
+    engine::Sequence TopTextTweenOutImmediate();
+    engine::Sequence SlowDownTimeCoroutine();
+    engine::Sequence SpeedUpTimeCoroutine();
+    engine::Sequence DisableTrickHowToPanelWithDelay();
+    engine::Sequence DisableChallengePanelWithDelay();
+    engine::Sequence ResetAtEndOfFrame();
+    engine::Sequence ChangeSceneAfterFade(std::string sceneName);
+    engine::Sequence LevelDetailsAfterFade();
+    engine::Sequence DisableLevelDetailsWithDelay();
+    engine::Sequence DisablePauseMenuPanelWithDelay(float delay);
+    engine::Sequence changeButtonOverlayBack();
+    engine::Sequence EndOfLevelMiddleTextIn();
+    engine::Sequence TutorialCardIn(bool isMidLevel);
+    engine::Sequence enableButtonsWithDelay(float t);
+
+    void BuildMessageLists();
+    void PlaceTopTextAtStart();
+    void SlidePanel(engine::GameObject* panel, engine::GameObject* from, engine::GameObject* to, float seconds, bool easeOut);
+    void SetPanelEnabled(engine::GameObject* object, bool on);
+    void SetTouchCollider(engine::GameObject* sprite, bool on);
+    static void SetSpriteAlpha(engine::GameObject* sprite, float alpha);
+    static void SetSpriteEnabled(engine::GameObject* sprite, bool on);
+    void SetPaused(bool paused);
+    // The gameplay controls, through the player's input manager.
+    void ControlsFadeOut();
+    void ControlsHideAtOnce();
+    void StartEnableButtons(float delay);
+    // The level panel, once it is in the scene.
+    void MenuResetDisplayedInfo();
+    void MenuEndOfLevelSequence();
+    void ConnectCallers();
+    std::string CurrentScene() const;
+};
+
+}  // namespace dirtline

@@ -1,0 +1,40 @@
+#pragma once
+// The looks every menu screen shares, and the few things the menu screens all do: give an
+// option button its selected or plain look, start a scene through the loading scene, and
+// turn down a scene that cannot be opened with a message the player can read.
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/Engine.h"
+
+namespace dirtline {
+
+inline const glm::vec4 kSelectedColor{1.0f, 0.6666667f, 0.0f, 1.0f};
+inline const glm::vec4 kPressedColor{1.0f, 0.2509804f, 0.0f, 1.0f};
+inline const glm::vec4 kGreyedColor{0.59607846f, 0.59607846f, 0.59607846f, 1.0f};
+inline const glm::vec4 kPlainColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+inline constexpr const char* kLoadingScene = "Loading Scene";
+// The label each menu scene keeps for telling the player why a choice was turned down.
+inline constexpr const char* kMenuMessageObject = "Menu Message";
+
+// Normal, hover and pressed colour of the button on this object and its labels: orange when
+// selected, white otherwise.
+void SetOptionLook(engine::GameObject* button, bool selected);
+// A button that cannot be pressed: greyed and not clickable.
+void SetGreyedLook(engine::GameObject* button);
+
+// A picture of the menu backgrounds: a sprite of the interface atlas and its tint.
+struct MenuPicture {
+    std::string sprite = "background";
+    glm::vec4 tint{1.0f};
+};
+
+// True when the scene can be opened. Otherwise the player is told on the scene's
+// "Menu Message" label, the log gets a warning, and nothing else changes.
+bool SceneAvailableOrRefuse(engine::Runtime& runtime, const std::string& scene);
+// The game manager's levelToLoad becomes the scene, and the loading scene opens.
+void LoadThroughLoadingScene(engine::Runtime& runtime, const std::string& scene);
+
+}  // namespace dirtline

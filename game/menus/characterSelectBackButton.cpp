@@ -1,0 +1,25 @@
+#include "game/menus/characterSelectBackButton.h"
+
+#include "engine/input/VirtualButton.h"
+#include "engine/ui/UIPlaySound.h"
+#include "game/menus/MainMenuController.h"
+
+namespace dirtline {
+
+void characterSelectBackButton::Start() {
+    if (engine::GameObject* root = engine::GameObject::Find(MainMenuController::kRootObject))
+        mainMenu_ = root->GetComponent<MainMenuController>();
+    if (!button) button = GetComponent<engine::VirtualButton>();
+}
+
+void characterSelectBackButton::Update() {
+    if (button && button->releasedThisFrame) Press();
+}
+
+void characterSelectBackButton::Press() {
+    if (mainMenu_) mainMenu_->DisableCharacterSelect();
+    if (engine::GameObject* sound = engine::GameObject::Find("menuButtonPressed"))
+        if (auto* click = sound->GetComponent<engine::UIPlaySound>()) click->Play();
+}
+
+}  // namespace dirtline

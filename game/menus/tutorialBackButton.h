@@ -1,0 +1,25 @@
+#pragma once
+// The tutorial select's back button: closes it with the menu click.
+// It reads the on-screen button on its own object every frame.
+#include "engine/core/Engine.h"
+
+namespace engine {
+class VirtualButton;
+}
+
+namespace dirtline {
+
+class MainMenuController;
+
+class tutorialBackButton : public engine::Component {
+public:
+    engine::VirtualButton* button = nullptr;  // found on this object when the scene starts
+    void Press();
+
+private:
+    void Start() override;
+    void Update() override;
+    MainMenuController* mainMenu_ = nullptr;
+};
+
+}  // namespace dirtline
