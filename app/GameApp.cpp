@@ -18,7 +18,9 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "app/RunReport.h"
+#include "game/corvid-utilities/reviews/CorvidReviews.h"
 #include "game/progression/LevelCatalogue.h"
+#include "game/scenes/DirectLevel.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/GameScenes.h"
 
@@ -121,6 +123,9 @@ int RunGame(const LaunchOptions& options) {
             engine::PlayerPrefs::Use(nullptr);
             return 2;
         }
+        if (!options.level.empty()) PrepareDirectLevel(runtime, options.level);
+        // The review prompt's launch and day counts, once per start of the game.
+        Corvidworks::Utilities::CorvidReviews::Initialize();
         runtime.LoadSceneNow(first);
 
         if (options.headless && options.screenshotFile.empty()) {
@@ -150,6 +155,7 @@ int RunGame(const LaunchOptions& options) {
             if (status == 0) status = 1;
         }
         runtime.Shutdown();
+        Corvidworks::Utilities::CorvidReviews::Shutdown();
     }
     prefs.Save();
     engine::PlayerPrefs::Use(nullptr);

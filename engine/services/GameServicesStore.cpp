@@ -144,12 +144,12 @@ GameServicesStore::~GameServicesStore() {
 GameServicesStore& GameServicesStore::Main() {
     if (Installed()) return *Installed();
     static std::unique_ptr<GameServicesStore> own;
-    if (!own) {
-        std::string path = Application::persistentDataPath.empty()
-                               ? std::string(":memory:")
-                               : DataFolder::PathOf(Application::persistentDataPath, FileName);
-        own = std::make_unique<GameServicesStore>(path);
-    }
+    // The data folder is chosen at start-up; a store opened before, or for another folder, is
+    // replaced by the one in the folder now in use.
+    std::string path = Application::persistentDataPath.empty()
+                           ? std::string(":memory:")
+                           : DataFolder::PathOf(Application::persistentDataPath, FileName);
+    if (!own || own->path() != path) own = std::make_unique<GameServicesStore>(path);
     return *own;
 }
 

@@ -5,6 +5,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/VirtualButton.h"
 #include "engine/input/VirtualJoystick.h"
+#include "engine/ui/TweenAlpha.h"
+#include "game/hud/UIController.h"
 #include "game/progression/GameManager.h"
 #include "game/riding/bikeState.h"
 #include "game/savedata/GameData.h"
@@ -286,10 +288,30 @@ engine::Sequence inputManager::EnableButtonCollidersWithSmallDelay() {
     SetAllHitAreas(true);
 }
 
-// --- Connections to the in-level interface, not in the scene yet ---
+// --- Connections to the in-level interface on "UI Root" ---
 
-bool inputManager::OverlayActive() const { return false; }
-void inputManager::ResetInterface() {}
-void inputManager::FadeControls(bool) {}
+namespace {
+UIController* InLevelScreen() {
+    engine::GameObject* root = engine::GameObject::Find("UI Root");
+    return root ? root->GetComponent<UIController>() : nullptr;
+}
+}  // namespace
+
+bool inputManager::OverlayActive() const {
+    UIController* ui = InLevelScreen();
+    return ui && ui->overlayActive;
+}
+void inputManager::ResetInterface() {
+    if (UIController* ui = InLevelScreen()) ui->Reset();
+}
+// The two control panels' fades: forward fades the controls in, reverse fades them out.
+void inputManager::FadeControls(bool in) {
+    for (engine::GameObject* panel : {InGameUIPanel, JoystickPanel}) {
+        auto* fade = panel ? panel->GetComponent<engine::TweenAlpha>() : nullptr;
+        if (!fade) continue;
+        fade->SetEnabled(false);
+        fade->Play(in);
+    }
+}
 
 }  // namespace dirtline

@@ -114,6 +114,9 @@ public:
     void GraphicsQualityHigh() { SetGraphicsQuality(3); }
     // The render size of a quality (1 low, 2 medium, anything else high) for a screen size.
     static glm::ivec2 RenderSizeFor(int quality, glm::vec2 screen);
+    // What is asked of the screen for a quality: that size, or 0 x 0 (the device's own size)
+    // for high. The window keeps its full-screen or windowed mode.
+    static glm::ivec2 RenderRequestFor(int quality, glm::vec2 screen);
 
     void AdvancedGrindsOnPressed();
     void AdvancedGrindsOffPressed();
@@ -138,6 +141,7 @@ private:
     void LateUpdate() override;
     void FindReferences();
     void SetGraphicsQuality(int quality);
+    void SetInterfaceSoundVolume(float v);
     void SlideFrontScreenOut();
     void SlideFrontScreenIn();
     void MoveCameraTo(engine::Transform* target);

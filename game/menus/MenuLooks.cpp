@@ -42,3 +42,19 @@ void LoadThroughLoadingScene(engine::Runtime& runtime, const std::string& scene)
 }
 
 }  // namespace dirtline
+
+#include "engine/ui/UITweener.h"
+
+namespace dirtline {
+
+void PlayTween(engine::UITweener* tween, bool forward, float delay, float duration) {
+    if (!tween) return;
+    if (delay >= 0.0f) tween->delay = delay;
+    if (duration >= 0.0f) tween->duration = duration;
+    const float f = tween->tweenFactor();
+    const bool atStart = forward ? f <= 0.0f : f >= 1.0f;
+    tween->Play(forward);
+    if (atStart) tween->ResetToBeginning();
+}
+
+}  // namespace dirtline

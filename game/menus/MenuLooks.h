@@ -38,3 +38,15 @@ bool SceneAvailableOrRefuse(engine::Runtime& runtime, const std::string& scene);
 void LoadThroughLoadingScene(engine::Runtime& runtime, const std::string& scene);
 
 }  // namespace dirtline
+
+namespace engine {
+class UITweener;
+}
+
+namespace dirtline {
+
+// Plays a tween forward or in reverse. A delay or duration of 0 or more replaces the tween's
+// own; a tween resting at the end it starts from waits its delay again.
+void PlayTween(engine::UITweener* tween, bool forward, float delay = -1.0f, float duration = -1.0f);
+
+}  // namespace dirtline

@@ -13,7 +13,8 @@ void optionsBackButton::Start() {
 }
 
 void optionsBackButton::Update() {
-    if (button && button->releasedThisFrame) Press();
+    // The three back buttons share a corner of the screen; only the open screen's one acts.
+    if (button && button->releasedThisFrame && mainMenu_ && mainMenu_->optionsEnabled) Press();
 }
 
 void optionsBackButton::Press() {

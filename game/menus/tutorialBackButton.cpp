@@ -13,7 +13,8 @@ void tutorialBackButton::Start() {
 }
 
 void tutorialBackButton::Update() {
-    if (button && button->releasedThisFrame) Press();
+    // The three back buttons share a corner of the screen; only the open screen's one acts.
+    if (button && button->releasedThisFrame && mainMenu_ && mainMenu_->tutorialEnabled) Press();
 }
 
 void tutorialBackButton::Press() {

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/UISystem.h"
+#include "game/menus/MenuHooks.h"
 #include "game/progression/GameManager.h"
 #include "game/savedata/GameData.h"
 
@@ -33,6 +34,17 @@ void MusicManager::Awake() {
     }
     runtime().DontDestroyOnLoad(&gameObject());
     Instance = this;
+    // The menus reach the music through these.
+    MenuHooks::menuMusicPlaying = [] { return Instance && Instance->menuMusicIsPlaying; };
+    MenuHooks::fadeInMenuMusic = [] {
+        if (Instance) Instance->FadeInMenuMusic();
+    };
+    MenuHooks::stopMenuMusicImmediate = [] {
+        if (Instance) Instance->StopMenuMusicImmediate();
+    };
+    MenuHooks::stopMenuMusic = [] {
+        if (Instance) Instance->StopMenuMusic();
+    };
 }
 
 void MusicManager::Start() {

@@ -4,11 +4,13 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/controls/inputManager.h"
+#include "game/hud/UIController.h"
 #include "game/presentation/AnimationController.h"
 #include "game/progression/GameManager.h"
 #include "game/progression/challengeController.h"
 #include "game/riding/bikeState.h"
 #include "game/riding/ragdollController.h"
+#include "game/presentation/AudioController.h"
 #include "game/presentation/CameraFollow.h"
 #include "game/savedata/GameData.h"
 #include "game/tricks/ScoreController.h"
@@ -64,6 +66,7 @@ void bikeController::Start() {
     animController = GetComponent<AnimationController>();
     scoreController = GetComponent<ScoreController>();
     trickController_ = GetComponent<trickController>();
+    audioController = GetComponent<AudioController>();
     if (engine::GameObject* camera = engine::GameObject::Find("Main Camera"))
         mainCameraScript = camera->GetComponent<CameraFollow>();
     frontWheel = engine::GameObject::Find("bike_mdl:FrontWheelControl");
@@ -456,14 +459,36 @@ void bikeController::SetTricksAndAnimationEnabled(bool on) {
     if (animController) animController->SetEnabled(on);
 }
 
-// The interface, the sound and the particles are not in the game yet.
-bool bikeController::OverlayActive() const { return false; }
+// The particles are not in the game yet.
 void bikeController::ResetParticles() {}
-void bikeController::ResetAudioFlags() {}
-void bikeController::BoostRacerTweenIn(const char*) {}
-void bikeController::TopTextTweenIn(const char*, float) {}
-void bikeController::CrashTweenIn() {}
-void bikeController::ClearMessageQueue() {}
-void bikeController::CrashMessage() {}
+// The crash and the finish skid may sound again.
+void bikeController::ResetAudioFlags() {
+    if (audioController) audioController->Reset();
+}
+
+// The in-level screen on "UI Root"; none in scenes without one.
+static UIController* InLevelScreen() {
+    engine::GameObject* root = engine::GameObject::Find("UI Root");
+    return root ? root->GetComponent<UIController>() : nullptr;
+}
+bool bikeController::OverlayActive() const {
+    UIController* ui = InLevelScreen();
+    return ui && ui->overlayActive;
+}
+void bikeController::BoostRacerTweenIn(const char* text) {
+    if (UIController* ui = InLevelScreen()) ui->BoostRacerTweenIn(text);
+}
+void bikeController::TopTextTweenIn(const char* text, float delay) {
+    if (UIController* ui = InLevelScreen()) ui->TopTextTweenIn(text, delay);
+}
+void bikeController::CrashTweenIn() {
+    if (UIController* ui = InLevelScreen()) ui->CrashTweenIn();
+}
+void bikeController::ClearMessageQueue() {
+    if (UIController* ui = InLevelScreen()) ui->ClearMessageQueue();
+}
+void bikeController::CrashMessage() {
+    if (UIController* ui = InLevelScreen()) ui->CrashMessage();
+}
 
 }  // namespace dirtline

@@ -20,6 +20,7 @@ class trickController;
 class ScoreController;
 class AnimationController;
 class CameraFollow;
+class AudioController;
 
 class bikeController : public engine::Component {
 public:
@@ -41,6 +42,7 @@ public:
     ScoreController* scoreController = nullptr;
     trickController* trickController_ = nullptr;
     CameraFollow* mainCameraScript = nullptr;
+    AudioController* audioController = nullptr;
     bool crashTimerStarted = false;
     float maxManualRotationSpeed = 1.8f;
     float startTime = 0.0f;

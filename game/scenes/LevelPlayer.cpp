@@ -1,12 +1,17 @@
 #include "game/scenes/LevelPlayer.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/achievements/AchievementManager.h"
 #include "game/controls/inputManager.h"
 #include "game/presentation/AnimationController.h"
+#include "game/presentation/AudioController.h"
+#include "game/presentation/BikeHitAudioController.h"
 #include "game/progression/EndOfLevelController.h"
 #include "game/progression/challengeController.h"
 #include "game/progression/endOfLevelCollider.h"
@@ -115,6 +120,29 @@ engine::GameObject* BuildLevelPlayer(engine::Runtime& rt, const LevelData& level
     player->AddComponent<physicsController>();
     player->AddComponent<challengeController>();
     player->AddComponent<EndOfLevelController>();
+    // The achievements count this run; a level opened directly makes their manager itself.
+    AchievementManager::Ensure(rt);
+    AchievementManager::ConnectPlayer(*player);
+
+    // The riding noises; after a crash, a thud whenever the bike or the rider's hip, torso or
+    // head hits something.
+    auto* audio = player->AddComponent<AudioController>();
+    auto& sounds = rt.Service<engine::AudioSystem>().sounds;
+    auto source = [&](const char* clip, bool loop) {
+        auto* s = player->AddComponent<engine::AudioSource>();
+        s->clip = sounds.Get(clip);
+        s->loop = loop;
+        return s;
+    };
+    audio->crashSound = source("crash", false);
+    audio->wheelNoise = source("wheel_roll", true);
+    audio->grindSound = source("grind", true);
+    audio->freewheelNoise = source("freewheel", true);
+    audio->skidNoise = source("skid", false);
+    audio->bikeHitNoise = source("bike_hit", false);
+    player->AddComponent<BikeHitAudioController>();
+    for (const char* bone : {"HipControl", "SpineLower", "Head"})
+        if (engine::GameObject* o = Named(*player, bone)) o->AddComponent<BikeHitAudioController>();
     return player;
 }
 

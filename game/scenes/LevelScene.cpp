@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/VirtualButton.h"
 #include "engine/input/VirtualJoystick.h"
@@ -19,6 +21,7 @@
 #include "engine/render/Primitives.h"
 #include "game/controls/inputManager.h"
 #include "game/presentation/CameraFollow.h"
+#include "game/presentation/LevelMusicController.h"
 #include "game/progression/challengeController.h"
 #include "game/riding/RidingLayers.h"
 #include "game/riding/bikeController.h"
@@ -27,7 +30,10 @@
 #include "game/riding/ragdollController.h"
 #include "game/riding/signController.h"
 #include "game/riding/slowMoTrigger.h"
+#include "game/scenes/LevelHud.h"
+#include "game/scenes/LevelPanel.h"
 #include "game/scenes/LevelPlayer.h"
+#include "game/scenes/TutorialScene.h"
 #include "game/terrain/Polygon.h"
 
 namespace dirtline {
@@ -244,6 +250,20 @@ void BuildLevelScene(engine::Runtime& rt, const LevelData& level) {
 
     engine::GameObject* uiRoot = Child(rt, "UI Root", nullptr);
     BuildRidingControls(rt, uiRoot);
+    BuildLevelHud(rt, uiRoot);
+    BuildLevelPanel(rt, uiRoot);
+
+    // The level's music track and ambience loop, at the volumes they fade in to.
+    engine::GameObject* music = Child(rt, "Level Music", nullptr);
+    auto* musicController = music->AddComponent<LevelMusicController>();
+    auto& sounds = rt.Service<engine::AudioSystem>().sounds;
+    musicController->music = music->AddComponent<engine::AudioSource>();
+    musicController->music->clip = sounds.Get("level_music");
+    musicController->music->volume = 0.5f;
+    musicController->ambience = music->AddComponent<engine::AudioSource>();
+    musicController->ambience->clip = sounds.Get("ambience");
+    musicController->ambience->volume = 0.4f;
+    for (engine::AudioSource* source : {musicController->music, musicController->ambience}) source->loop = true;
 
     BuildLevelPlayer(rt, level);
 }
@@ -253,6 +273,17 @@ std::string RegisterLevelFile(engine::Runtime& runtime, const std::string& path,
     if (!level) return {};
     std::string scene = std::filesystem::path(path).stem().string();
     auto data = std::make_shared<const LevelData>(std::move(*level));
+    if (IsTutorialScene(scene)) {
+        // A tutorial is a level plus its lesson, kept in a file of its own.
+        auto lesson = LoadTutorialFile(TutorialFilePath(scene), error);
+        if (!lesson) return {};
+        auto tutorial = std::make_shared<const TutorialData>(std::move(*lesson));
+        runtime.RegisterScene(scene, [data, tutorial](engine::Runtime& rt) {
+            BuildLevelScene(rt, *data);
+            BuildTutorialScene(rt, *data, *tutorial);
+        });
+        return scene;
+    }
     runtime.RegisterScene(scene, [data](engine::Runtime& rt) { BuildLevelScene(rt, *data); });
     return scene;
 }

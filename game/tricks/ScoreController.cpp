@@ -1,5 +1,6 @@
 #include "game/tricks/ScoreController.h"
 
+#include "game/corvid-utilities/leaderboards/CorvidLeaderboards.h"
 #include "game/progression/GameManager.h"
 #include "game/progression/challengeController.h"
 #include "game/riding/bikeState.h"
@@ -21,7 +22,13 @@ constexpr const char* newHighScoreText = "New high score!";
 constexpr const char* tutorialScenePrefix = "tutorial_";
 }  // namespace
 
-ScoreController::ScoreController() : lastTrick(TrickCatalogue::Empty()) {}
+ScoreController::ScoreController() : lastTrick(TrickCatalogue::Empty()) {
+    // A new high score goes to the level's leaderboard, with no answer expected.
+    reportLeaderboardScore = [](int score, const std::string& leaderboardId) {
+        if (!leaderboardId.empty())
+            CorvidUtilities::Social::Leaderboards::CorvidLeaderboards::ReportScore(score, leaderboardId, {});
+    };
+}
 
 void ScoreController::Start() {
     bikeState_ = GetComponent<dirtline::bikeState>();

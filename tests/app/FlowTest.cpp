@@ -1,5 +1,5 @@
-// The game from its first scene: start-up into the menus, the keyboard picking the test track
-// through the loading scene, the camera on a ride of it, the finish, and the run's record of
+// The game from its first scene: start-up into the menus, a tap on the test track going
+// through the loading scene, a level without its file turned down in the level select, the camera on a ride of it, the finish, and the run's record of
 // its way through the scenes.
 #include <gtest/gtest.h>
 
@@ -8,10 +8,15 @@
 #include <unistd.h>
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIWidget.h"
+#include "game/menus/levelItemController.h"
+#include "game/menus/levelListController.h"
+#include "game/progression/GameManager.h"
 #include "game/presentation/CameraFollow.h"
 #include "game/progression/EndOfLevelController.h"
 #include "game/progression/SceneFlow.h"
@@ -62,41 +67,92 @@ struct FlowGame : ::testing::Test {
         for (int i = 0; i < maxFrames && rt->activeSceneName() != scene; ++i) rt->RunFrames(1);
         return rt->activeSceneName() == scene;
     }
-    PlaceholderMenu* Menu() const { return rt->FindObjectOfType<PlaceholderMenu>(); }
+    // A touch down and up on the middle of a widget, as a finger or the mouse gives it.
+    void Tap(engine::GameObject* o) {
+        ASSERT_NE(o, nullptr);
+        const auto corners = o->GetComponent<engine::UIWidget>()->ScreenCorners();
+        const glm::vec2 at = (corners[0] + corners[2]) * 0.5f;
+        input().Inject(engine::InputEvent::TouchAt(1, engine::InputEvent::TouchDown, at));
+        rt->RunFrames(1);
+        input().Inject(engine::InputEvent::TouchAt(1, engine::InputEvent::TouchUp, at));
+        rt->RunFrames(1);
+    }
+    void Tap(const std::string& path) { Tap(engine::GameObject::Find(path)); }
 };
 
-TEST_F(FlowGame, StartsAtStartUpAndTheKeyboardPicksTheTestTrackThroughTheLoadingScene) {
+TEST_F(FlowGame, StartsAtStartUpAndATapTakesTheTestTrackThroughTheLoadingScene) {
     ASSERT_TRUE(rt->LoadSceneNow(StartupSceneName()));
     ASSERT_TRUE(RunUntilScene("Main Menu", 5));
-    ASSERT_NE(Menu(), nullptr);
-    ASSERT_EQ(Menu()->choices.at(1).label, "Test track");
-    PressKey("down");
-    EXPECT_EQ(Menu()->selected, 1);
-    PressKey("return");
+    rt->RunFrames(90);  // the menu buttons have slid in
+    Tap("Test Track");
     ASSERT_TRUE(RunUntilScene("test_track"));
     const std::vector<std::string> expected = {"Startup", "Main Menu", "Loading Scene", "test_track"};
+    EXPECT_EQ(rt->FindService<SceneFlow>()->scenes, expected);
+}
+
+TEST_F(FlowGame, TheLevelListStartsALevelThroughTheLoadingScene) {
+    ASSERT_TRUE(rt->LoadSceneNow(StartupSceneName()));
+    ASSERT_TRUE(RunUntilScene("Main Menu", 5));
+    rt->RunFrames(90);
+    Tap("Play");
+    ASSERT_TRUE(RunUntilScene("Difficulty Select"));
+    rt->RunFrames(60);
+    Tap("World 1/Button");
+    ASSERT_TRUE(RunUntilScene("New Level Select"));
+    rt->RunFrames(2);
+    auto* list = rt->FindObjectOfType<levelListController>();
+    ASSERT_NE(list, nullptr);
+    auto* second = list->rows.at(1)->GetComponentInChildren<levelItemController>();
+    const std::string id = second->levelNumber;  // the row goes with its scene
+    const std::string scene = GameManager::Instance->ReturnChallengesForLevel(id)->levelFileName;
+    if (!rt->HasScene(scene)) GTEST_SKIP() << scene << " has no level file";
+    Tap(&second->gameObject());  // selects it
+    EXPECT_EQ(rt->activeSceneName(), "New Level Select");
+    Tap(&second->gameObject());  // starts it
+    ASSERT_TRUE(RunUntilScene(scene));
+    EXPECT_EQ(GameManager::Instance->levelIdentifier, id);
+    const std::vector<std::string> expected = {"Startup", "Main Menu", "Loading Scene", "Difficulty Select",
+                                               "Loading Scene", "New Level Select", "Loading Scene", scene};
     EXPECT_EQ(rt->FindService<SceneFlow>()->scenes, expected);
 }
 
 TEST_F(FlowGame, ALevelWithNoFileIsRefusedAndTheMenuStays) {
     ASSERT_TRUE(rt->LoadSceneNow(StartupSceneName()));
     ASSERT_TRUE(RunUntilScene("Main Menu", 5));
-    Menu()->Pick(0);  // Play
+    rt->RunFrames(90);
+    Tap("Play");
     ASSERT_TRUE(RunUntilScene("Difficulty Select"));
-    Menu()->Pick(1);  // World 2, locked on a new game
+    rt->RunFrames(60);
+    Tap("World 2/Button");  // locked on a new game
     rt->RunFrames(60);
     EXPECT_EQ(rt->activeSceneName(), "Difficulty Select");
-    Menu()->Pick(0);
+    Tap("World 1/Button");
     ASSERT_TRUE(RunUntilScene("New Level Select"));
-    PlaceholderMenu* menu = Menu();
-    ASSERT_GE(menu->choices.size(), 9u) << "the eight levels of world 1 and Back";
-    if (rt->HasScene("1_starter")) GTEST_SKIP() << "1_starter has its level file now";
+    rt->RunFrames(2);
+    auto* list = rt->FindObjectOfType<levelListController>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rows.size(), 8u) << "the eight levels of world 1";
+    // The first level of the list with no level file yet.
+    levelItemController* missing = nullptr;
+    std::string scene;
+    for (engine::GameObject* row : list->rows) {
+        auto* item = row->GetComponentInChildren<levelItemController>();
+        scene = GameManager::Instance->ReturnChallengesForLevel(item->levelNumber)->levelFileName;
+        if (!rt->HasScene(scene)) {
+            missing = item;
+            break;
+        }
+    }
+    if (!missing) GTEST_SKIP() << "every level of world 1 has its level file now";
     engine::LogCapture log;
-    menu->Pick(0);
+    Tap(&missing->gameObject());  // selects it
+    Tap(&missing->gameObject());  // and would start it
     rt->RunFrames(90);
     EXPECT_EQ(rt->activeSceneName(), "New Level Select");
-    EXPECT_NE(menu->message->text.find("1_starter"), std::string::npos);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "1_starter"));
+    EXPECT_EQ(list->currentlySelectedLevel, missing->levelNumber);
+    auto* message = engine::GameObject::Find("Menu Message")->GetComponent<engine::UILabel>();
+    EXPECT_NE(message->text.find(scene), std::string::npos);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, scene));
 }
 
 // A ride of the test track holding the pump: the bike stays on screen every frame, the finish

@@ -90,8 +90,11 @@ TEST(LevelCrash, ARestartPutsRiderBikeSignAndFlagsBackToTheStart) {
     sign->GetComponent<engine::Rigidbody>()->SetRotation(engine::EulerToQuat(glm::vec3(0, 0, 70)));
     run.Frames(5);
 
+    // The crash panel is up: the restart key waits, and the panel's restart button restarts.
     run.Restart();
-    run.Frames(28);
+    EXPECT_TRUE(run.state->hasCrashed);
+    engine::GameObject::Find("restartButtonLarge")->SendMessage("OnClick");
+    run.Frames(29);
     EXPECT_FALSE(run.state->hasCrashed);
     EXPECT_FALSE(run.state->isRagdoll);
     EXPECT_FALSE(run.state->isActive);

@@ -2,6 +2,9 @@
 // A headless run of a level scene with scripted input, stepped at 60 frames per second.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -29,6 +32,12 @@ struct LevelRun {
     // before runs after the saved data is cleared and before the scene is built.
     explicit LevelRun(const std::string& level = "test_track", const std::function<void()>& before = {}) {
         engine::Time::Reset();
+        if (engine::Application::persistentDataPath.empty()) {
+            // Saves made during the run go to a folder of this test program, never the working folder.
+            auto folder = std::filesystem::temp_directory_path() / ("dirtline-level-run-" + std::to_string(::getpid()));
+            std::filesystem::create_directories(folder);
+            engine::Application::persistentDataPath = folder.string();
+        }
         GameData::Main().IntValues.clear();
         if (before) before();
         auto& bindings = runtime.Service<engine::InputSystem>().bindings;

@@ -1,0 +1,59 @@
+#include "game/corvid-utilities/cloudsave/CorvidCloudLocalImplementation.h"
+
+#include "engine/core/Application.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/FileIO.h"
+#include "engine/platform/PreferenceStore.h"
+#include "game/corvid-utilities/cloudsave/CorvidCloud.h"
+#include "game/corvid-utilities/core/CorvidDebug.h"
+
+namespace CorvidUtilities::CloudSave {
+
+using Core::CorvidDebug;
+
+CorvidCloudLocalImplementation::CorvidCloudLocalImplementation() {
+    CorvidCloud::TotalPlayTime = engine::PlayerPrefs::GetFloat(PlayTimeKey, 0.0f);
+}
+
+std::string CorvidCloudLocalImplementation::FilePath(const std::string& filename) {
+    // Only a plain file name is kept, so a name cannot reach outside the data folder.
+    return engine::DataFolder::PathOf(engine::Application::persistentDataPath, filename + ".dat");
+}
+
+void CorvidCloudLocalImplementation::SaveGameData(const std::string& filename, const Bytes& bytes,
+                                                  std::function<void(bool)> callback) {
+    std::string error;
+    bool ok = engine::FileIO::WriteWholeFileAtomic(FilePath(filename), std::string(bytes.begin(), bytes.end()), &error);
+    if (ok) engine::PlayerPrefs::SetFloat(PlayTimeKey, CorvidCloud::TotalPlayTime);
+    else CorvidDebug::LogError("cannot write " + FilePath(filename) + ": " + error);
+    if (callback) callback(ok);
+}
+
+void CorvidCloudLocalImplementation::LoadGameData(const std::string& filename,
+                                                  std::function<void(std::optional<Bytes>)> callback) {
+    const std::string path = FilePath(filename);
+    if (!engine::FileIO::Exists(path)) {
+        if (callback) callback(Bytes{});
+        return;
+    }
+    std::string error;
+    std::optional<std::string> text = engine::FileIO::ReadWholeFile(path, &error);
+    if (!text) {
+        CorvidDebug::LogError("cannot read " + path + ": " + error);
+        if (callback) callback(std::nullopt);
+        return;
+    }
+    if (callback) callback(Bytes(text->begin(), text->end()));
+}
+
+void CorvidCloudLocalImplementation::DeleteGameData(const std::string& filename, std::function<void(bool)> callback) {
+    const std::string path = FilePath(filename);
+    bool existed = engine::FileIO::Exists(path);
+    if (existed) {
+        std::string error;
+        if (!engine::FileIO::Delete(path, &error)) CorvidDebug::LogError("cannot delete " + path + ": " + error);
+    }
+    if (callback) callback(existed);
+}
+
+}  // namespace CorvidUtilities::CloudSave

@@ -1,0 +1,26 @@
+#include "game/menus/TopMessageController.h"
+
+#include "engine/ui/UITweener.h"
+#include "game/menus/MenuLooks.h"
+
+namespace dirtline {
+
+void TopMessageController::Awake() {
+    if (engine::Transform* t = transform().Find("Enable GC Label")) tween = t->gameObject().GetComponent<engine::UITweener>();
+}
+
+void TopMessageController::ScoreClicked() {
+    if (textIsVisible) return;
+    PlayTween(tween, true);
+    textIsVisible = true;
+    StartSequence("TweenOut", TweenOut());
+}
+
+engine::Sequence TopMessageController::TweenOut() {
+    co_await engine::Seconds(kShowSeconds);
+    PlayTween(tween, false);
+    co_await engine::Seconds(kHideSeconds);
+    textIsVisible = false;
+}
+
+}  // namespace dirtline

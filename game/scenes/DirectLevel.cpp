@@ -1,0 +1,26 @@
+#include "game/scenes/DirectLevel.h"
+
+#include "game/progression/GameManager.h"
+#include "game/progression/LevelCatalogue.h"
+#include "game/savedata/GameData.h"
+
+namespace dirtline {
+
+void PrepareDirectLevel(engine::Runtime& runtime, const std::string& level) {
+    if (!GameManager::Instance) {
+        runtime.BeginBatch();
+        runtime.CreateObject("GameManager")->AddComponent<GameManager>();
+        runtime.EndBatch();
+    }
+    GameData::Load();
+    GameManager* manager = GameManager::Instance;
+    if (!manager) return;
+    for (const LevelCatalogue::Level& entry : LevelCatalogue::Levels())
+        if (level == entry.identifier || level == entry.sceneName) {
+            manager->levelIdentifier = entry.identifier;
+            manager->SetCurrentChallenges(entry.identifier);
+            return;
+        }
+}
+
+}  // namespace dirtline

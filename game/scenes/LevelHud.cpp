@@ -1,0 +1,312 @@
+#include "game/scenes/LevelHud.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/VirtualButton.h"
+#include "engine/input/VirtualJoystick.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UI.h"
+#include "game/hud/ControlSpriteLook.h"
+#include "game/hud/UIController.h"
+#include "game/hud/detailsDismissController.h"
+#include "game/hud/okayButtonController.h"
+#include "game/hud/pauseButtonsController.h"
+#include "game/hud/trickDismissButton.h"
+#include "game/tricks/TrickLineText.h"
+
+namespace dirtline {
+
+namespace {
+
+constexpr float virtualHeight = 720.0f;
+const glm::vec4 cardColor{0.08f, 0.10f, 0.14f, 0.92f};
+const glm::vec4 buttonColor{0.16f, 0.19f, 0.25f, 1.0f};
+const glm::vec4 topTextBackColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+// Panel depths: later ones draw over (and take touches before) earlier ones.
+enum Depth { hudDepth = 0, pauseButtonsDepth = 11, howToDepth = 12, tutorialDepth = 13,
+             unlockDepth = 14, topTextDepth = 20, fadeDepth = 30 };
+
+engine::GameObject* Child(engine::Runtime& rt, const std::string& name, engine::GameObject* parent,
+                          glm::vec2 at = glm::vec2(0.0f)) {
+    engine::GameObject* o = rt.CreateObject(name, &parent->transform());
+    o->transform().SetLocalPosition(glm::vec3(at, 0.0f));
+    return o;
+}
+
+engine::UIPanel* AddPanel(engine::GameObject* o, int depth, bool enabled) {
+    auto* panel = o->AddComponent<engine::UIPanel>();
+    panel->depth = depth;
+    panel->SetEnabled(enabled);
+    return panel;
+}
+
+engine::UILabel* AddLabel(engine::GameObject* o, const std::string& text, float size, float width, int depth = 5) {
+    auto* label = o->AddComponent<engine::UILabel>();
+    label->text = text;
+    label->fontSize = size;
+    label->SetDimensions(width, size * 1.3f);
+    label->effectStyle = engine::UILabel::Effect::Shadow;
+    label->effectDistance = {2.0f, -2.0f};
+    label->depth = depth;
+    return label;
+}
+
+engine::UISprite* AddSprite(engine::GameObject* o, const std::string& sprite, glm::vec2 size, glm::vec4 color, int depth,
+                            bool sliced = false) {
+    auto* s = o->AddComponent<engine::UISprite>();
+    s->spriteName = sprite;
+    s->SetDimensions(size.x, size.y);
+    s->color = color;
+    s->depth = depth;
+    if (sliced) s->type = engine::UISprite::Type::Sliced;
+    return s;
+}
+
+// A marker that keeps its place against a side of the screen.
+engine::GameObject* Marker(engine::Runtime& rt, const std::string& name, engine::GameObject* root,
+                           engine::UIAnchor::Side side, glm::vec2 offsetUnits) {
+    engine::GameObject* o = Child(rt, name, root);
+    auto* anchor = o->AddComponent<engine::UIAnchor>();
+    anchor->side = side;
+    // The offset is a fraction of each side: the height is always 720 units, the width follows
+    // the screen's shape.
+    const float width = virtualHeight * static_cast<float>(engine::Screen::width) /
+                        static_cast<float>(std::max(1, engine::Screen::height));
+    anchor->relativeOffset = {offsetUnits.x / width, offsetUnits.y / virtualHeight};
+    return o;
+}
+
+// A button of the panels: a background the button colours, a label, a touch area, a pulse.
+engine::GameObject* PanelButton(engine::Runtime& rt, engine::GameObject* parent, const std::string& name,
+                                const std::string& text, glm::vec2 at, bool shown, bool dispatches = true) {
+    engine::GameObject* o = Child(rt, name, parent, at);
+    const glm::vec2 size{230.0f, 70.0f};
+    engine::GameObject* back = Child(rt, "Background", o);
+    AddSprite(back, "card", size, buttonColor, 2, true);
+    AddLabel(Child(rt, "Label", o), text, 28.0f, size.x - 16.0f, 3);
+    auto* box = o->AddComponent<engine::UIBoxCollider>();
+    box->matchWidget = false;
+    box->size = glm::vec3(size, 0.0f);
+    auto* button = o->AddComponent<engine::UIButton>();
+    button->tweenTarget = back;
+    button->defaultColor = button->hover = UIController::white;
+    button->pressed = UIController::orange;
+    button->disabledColor = UIController::grey;
+    auto* pulse = o->AddComponent<engine::TweenScale>();
+    pulse->from = glm::vec3(1.0f);
+    pulse->to = glm::vec3(1.08f);
+    pulse->duration = 0.6f;
+    pulse->style = engine::UITweener::Style::PingPong;
+    pulse->method = engine::UITweener::Method::EaseInOut;
+    pulse->SetEnabled(false);
+    if (dispatches) o->AddComponent<pauseButtonsController>();
+    if (auto* sound = o->AddComponent<engine::UIPlaySound>()) sound->clipName = "menu_button";
+    UIController::ShowButton(o, shown);
+    return o;
+}
+
+// A card that slides between two local positions (played forward to come in).
+engine::TweenPosition* SlidingCard(engine::GameObject* card, glm::vec3 out, glm::vec3 in, float seconds) {
+    card->transform().SetLocalPosition(out);
+    auto* tween = card->AddComponent<engine::TweenPosition>();
+    tween->from = out;
+    tween->to = in;
+    tween->duration = seconds;
+    tween->method = engine::UITweener::Method::EaseOut;
+    tween->SetEnabled(false);
+    return tween;
+}
+
+// The riding controls as atlas sprites over their touch regions, fading with their panels.
+void DressRidingControls(engine::Runtime& rt, engine::GameObject* uiRoot) {
+    const float width = virtualHeight * static_cast<float>(engine::Screen::width) /
+                        static_cast<float>(std::max(1, engine::Screen::height));
+    for (const char* panelName : {"In Game UI Panel", "Joystick Panel"}) {
+        engine::Transform* panelT = uiRoot->transform().Find(panelName);
+        if (!panelT) continue;
+        engine::GameObject& panel = panelT->gameObject();
+        AddPanel(&panel, hudDepth, true);
+        auto* fade = panel.AddComponent<engine::TweenAlpha>();
+        fade->from = 0.0f;
+        fade->to = 1.0f;
+        fade->duration = 0.2f;
+        fade->SetEnabled(false);
+        fade->SetTweenFactor(1.0f);
+        for (engine::Transform* controlT : panelT->children()) {
+            engine::GameObject& control = controlT->gameObject();
+            auto* vc = control.GetComponent<engine::VirtualControl>();
+            if (!vc) continue;
+            vc->visible = false;  // drawn by its sprites instead
+            const glm::vec4 r = vc->region;
+            const float side = std::min(r.z * width, r.w * virtualHeight);
+            auto* look = control.AddComponent<ControlSpriteLook>();
+            look->button = dynamic_cast<engine::VirtualButton*>(vc);
+            look->stick = dynamic_cast<engine::VirtualJoystick*>(vc);
+            look->knobTravel = side * 0.25f;
+            // Copy: adding sprites below changes the child list.
+            std::vector<engine::Transform*> sprites(controlT->children().begin(), controlT->children().end());
+            for (engine::Transform* spriteT : sprites) {
+                engine::GameObject& sprite = spriteT->gameObject();
+                const std::string& n = sprite.name;
+                const auto open = n.find('('), close = n.rfind(')');
+                if (open == std::string::npos || close == std::string::npos) continue;
+                std::string atlasName = n.substr(open + 1, close - open - 1);
+                if (atlasName == "trick_modifier_ONE") atlasName = "alt_trick_button1";
+                const bool inner = atlasName == "joystick_inner";
+                auto* drawn = AddSprite(&sprite, atlasName, glm::vec2(inner ? side * 0.5f : side), glm::vec4(1.0f), inner ? 2 : 1);
+                auto* anchor = sprite.AddComponent<engine::UIAnchor>();
+                anchor->side = engine::UIAnchor::Side::TopLeft;
+                anchor->relativeOffset = {r.x + r.z * 0.5f, -(r.y + r.w * 0.5f)};
+                if (inner) look->knob = anchor;
+                else if (atlasName == "joystick_outer") look->ring = &sprite.transform();
+                else look->normalSprite = drawn;
+                const bool hasPressedLook = atlasName != "restart_button" && atlasName != "stop_recording_button" &&
+                                            atlasName.rfind("joystick", 0) != 0;
+                if (!hasPressedLook) continue;
+                engine::GameObject* pressed = Child(rt, n.substr(0, close) + "_pressed)", &control);
+                look->pressedSprite =
+                    AddSprite(pressed, atlasName + "_pressed", glm::vec2(side), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), 2);
+                auto* pAnchor = pressed->AddComponent<engine::UIAnchor>();
+                pAnchor->side = engine::UIAnchor::Side::TopLeft;
+                pAnchor->relativeOffset = anchor->relativeOffset;
+            }
+        }
+    }
+}
+
+void BuildTopText(engine::Runtime& rt, engine::GameObject* root) {
+    engine::GameObject* panel = Child(rt, "Top Text Panel", root);
+    AddPanel(panel, topTextDepth, true);
+    engine::GameObject* in = Marker(rt, "challengeText_In", root, engine::UIAnchor::Side::Top, {0.0f, 80.0f});
+    engine::GameObject* shown = Marker(rt, "Top Text End Position", root, engine::UIAnchor::Side::Top, {0.0f, -70.0f});
+    engine::GameObject* text = Child(rt, "2. Top Text", panel);
+    AddLabel(text, "", 52.0f, 900.0f, 6)->maxLineCount = 1;
+    auto* tween = text->AddComponent<engine::TweenTransform>();
+    tween->from = &in->transform();
+    tween->to = &shown->transform();
+    tween->duration = 0.2f;
+    tween->method = engine::UITweener::Method::EaseOut;
+    tween->SetEnabled(false);
+    engine::GameObject* back = Child(rt, "Top Text Sprite", text);
+    AddSprite(back, "progress_bg", {760.0f, 76.0f}, topTextBackColor, 4, true)->SetEnabled(false);
+}
+
+void BuildTrickLine(engine::Runtime& rt, engine::GameObject* root) {
+    engine::GameObject* list = Marker(rt, "trickList1", root, engine::UIAnchor::Side::Bottom, {0.0f, 150.0f});
+    list->GetComponent<engine::UIAnchor>()->runOnlyOnce = true;
+    auto* label = AddLabel(list, "", 30.0f, 820.0f);
+    label->maxLineCount = 2;
+    label->SetAlpha(0.0f);
+    auto* fade = list->AddComponent<engine::TweenAlpha>();
+    fade->from = 0.0f;
+    fade->to = 1.0f;
+    fade->SetEnabled(false);
+    Marker(rt, "trickList_end", root, engine::UIAnchor::Side::Bottom, {0.0f, 150.0f});
+    engine::GameObject* score = Marker(rt, "scoreText", root, engine::UIAnchor::Side::Bottom, {0.0f, 100.0f});
+    AddLabel(score, "", 34.0f, 500.0f)->color = UIController::orange;
+    engine::GameObject* level = Marker(rt, "levelScore", root, engine::UIAnchor::Side::TopLeft, {150.0f, -120.0f});
+    AddLabel(level, "0", 34.0f, 260.0f);
+}
+
+void BuildPauseButtons(engine::Runtime& rt, engine::GameObject* root) {
+    Marker(rt, "Pause Buttons Start Position", root, engine::UIAnchor::Side::Bottom, {0.0f, -120.0f});
+    Marker(rt, "Pause Buttons End Position", root, engine::UIAnchor::Side::Bottom, {0.0f, 110.0f});
+    engine::GameObject* panel = Child(rt, "Pause Buttons", root, {0.0f, -virtualHeight});
+    AddPanel(panel, pauseButtonsDepth, false);
+    constexpr float left = -300.0f, middle = 0.0f, right = 300.0f;
+    PanelButton(rt, panel, "levelSelectButton", "LEVELS", {left, 0.0f}, true);
+    PanelButton(rt, panel, "resumeButton", "RESUME", {middle, 0.0f}, true);
+    PanelButton(rt, panel, "restartButtonLarge", "RESTART", {middle, 0.0f}, false);
+    PanelButton(rt, panel, "nextLevelButton", "NEXT LEVEL", {right, 0.0f}, true);
+    PanelButton(rt, panel, "tutorialSelectButton", "TUTORIALS", {left, 0.0f}, false);
+    PanelButton(rt, panel, "skipTutorialButton", "SKIP", {right, 0.0f}, false);
+    PanelButton(rt, panel, "nextTutorialButton", "NEXT", {middle, 0.0f}, false);
+    PanelButton(rt, panel, "restartTutorialButton", "RETRY", {middle, 0.0f}, false);
+}
+
+void BuildUnlockCard(engine::Runtime& rt, engine::GameObject* root) {
+    engine::GameObject* panel = Child(rt, "Unlock Panel", root);
+    AddPanel(panel, unlockDepth, false);
+    engine::GameObject* card = Child(rt, "Challenge BG", panel);
+    AddSprite(card, "card", {620.0f, 340.0f}, cardColor, 0, true);
+    SlidingCard(card, {0.0f, -800.0f, 0.0f}, {0.0f, 20.0f, 0.0f}, 0.35f);
+    AddLabel(Child(rt, "Unlock Title", card, {0.0f, 120.0f}), "", 40.0f, 580.0f)->color = UIController::orange;
+    auto* details = AddLabel(Child(rt, "Unlock Details", card, {0.0f, 10.0f}), "", 26.0f, 560.0f);
+    details->SetDimensions(560.0f, 150.0f);
+    details->maxLineCount = 5;
+    engine::GameObject* okay = PanelButton(rt, card, "Okay Button", "OKAY!", {0.0f, -120.0f}, true, false);
+    okay->AddComponent<okayButtonController>();
+}
+
+void BuildTrickHowTo(engine::Runtime& rt, engine::GameObject* root) {
+    engine::GameObject* panel = Child(rt, "Trick Display Panel", root);
+    AddPanel(panel, howToDepth, false);
+    engine::GameObject* card = Child(rt, "Trick How To Sprite", panel);
+    AddSprite(card, "card", {880.0f, 560.0f}, cardColor, 0, true);
+    SlidingCard(card, {0.0f, -900.0f, 0.0f}, {0.0f, 10.0f, 0.0f}, 0.3f);
+    AddLabel(Child(rt, "How To Title", card, {0.0f, 230.0f}), "HOW TO TRICK", 40.0f, 800.0f)->color = UIController::orange;
+    const char* lines[] = {
+        "PUMP: hold on the way down a slope, let go on the way up.",
+        "LEAN: tilt to rotate the bike in the air and to land level.",
+        "SPIN: tap the spin button in the air for a 180 or more.",
+        "TRICKS: in the air, push the trick stick any way and hold.",
+        "MODIFIER: switch the modifier for a second set of tricks.",
+        "GRINDS & MANUALS: land on a rail, or on one wheel, and hold it.",
+    };
+    for (int i = 0; i < 6; ++i)
+        AddLabel(Child(rt, "How To Line", card, {0.0f, 150.0f - 56.0f * static_cast<float>(i)}), lines[i], 24.0f, 820.0f);
+    engine::GameObject* okay = PanelButton(rt, card, "Trick Dismiss Button", "GOT IT!", {0.0f, -220.0f}, true, false);
+    okay->AddComponent<trickDismissButton>();
+}
+
+void BuildTutorialCard(engine::Runtime& rt, engine::GameObject* root) {
+    engine::GameObject* panel = Child(rt, "Tutorial Panel", root);
+    AddPanel(panel, tutorialDepth, false);
+    engine::GameObject* card = Child(rt, "Trick Sprite", panel, {0.0f, 800.0f});
+    AddSprite(card, "card", {640.0f, 380.0f}, cardColor, 0, true);
+    // The lesson's picture above its words, on one object that the tutorials fill.
+    engine::GameObject* lesson = Child(rt, "Tutorial Text", card, {0.0f, 20.0f});
+    AddSprite(lesson, "", {240.0f, 160.0f}, glm::vec4(1.0f), 1)->pivot = engine::UIWidget::Pivot::Bottom;
+    auto* words = AddLabel(lesson, "", 26.0f, 580.0f);
+    words->pivot = engine::UIWidget::Pivot::Top;
+    words->SetDimensions(580.0f, 110.0f);
+    words->maxLineCount = 3;
+    PanelButton(rt, card, "Tutorial Okay Button", "OKAY!", {0.0f, -140.0f}, true, false);
+}
+
+}  // namespace
+
+void BuildLevelHud(engine::Runtime& rt, engine::GameObject* uiRoot) {
+    auto* root = uiRoot->AddComponent<engine::UIRoot>();
+    root->manualHeight = static_cast<int>(virtualHeight);
+    Child(rt, "Camera", uiRoot)->AddComponent<engine::UICamera>();
+
+    DressRidingControls(rt, uiRoot);
+    BuildTrickLine(rt, uiRoot);
+    BuildPauseButtons(rt, uiRoot);
+    BuildTrickHowTo(rt, uiRoot);
+    BuildTutorialCard(rt, uiRoot);
+    BuildUnlockCard(rt, uiRoot);
+    BuildTopText(rt, uiRoot);
+
+    engine::GameObject* fade = Child(rt, "FadeOut Panel", uiRoot);
+    AddPanel(fade, fadeDepth, true);
+    AddSprite(Child(rt, "FadeOutSprite", fade), "white", {8000.0f, 8000.0f}, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), 0);
+
+    // A tap anywhere dismisses the start-of-level details; off until they are up.
+    auto* catcher = uiRoot->AddComponent<engine::UIBoxCollider>();
+    catcher->matchWidget = false;
+    catcher->size = glm::vec3(8000.0f, 8000.0f, 0.0f);
+    catcher->SetEnabled(false);
+    auto* cheer = uiRoot->AddComponent<engine::AudioSource>();
+    cheer->clip = rt.Service<engine::AudioSystem>().sounds.Get("cheer");
+    uiRoot->AddComponent<TrickLineText>();
+    uiRoot->AddComponent<UIController>();
+    uiRoot->AddComponent<detailsDismissController>();
+}
+
+}  // namespace dirtline

@@ -1,0 +1,312 @@
+// The device's game-services store: answers on the main loop, sign-in that persists in the
+// file, best scores per span, saved games with conflict settling, achievement progress.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/GameServicesFrame.h"
+#include "engine/services/GameServicesStore.h"
+
+using namespace engine;
+
+namespace {
+
+struct GameServicesStoreTest : ::testing::Test {
+    std::filesystem::path folder;
+    std::unique_ptr<GameServicesStore> store;
+    int64_t now = 1700000000;  // a Tuesday, 22:13 UTC
+
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("dirtline-gs-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        Log::SetEchoToStderr(false);
+        Reopen();
+    }
+    void TearDown() override {
+        store.reset();
+        std::filesystem::remove_all(folder);
+        Log::SetEchoToStderr(true);
+    }
+    std::string Path() const { return (folder / GameServicesStore::FileName).string(); }
+    void Reopen() {
+        store.reset();
+        store = std::make_unique<GameServicesStore>(Path());
+        store->SetClock([this] { return now; });
+    }
+    void SignInAs(const std::string& id, const std::string& name) {
+        store->SetSignInPrompt([id, name] { return GameServicesSignInAnswer{GameServicesStatus::Success, {id, name}}; });
+        store->SignIn({});
+        store->DeliverPending();
+        ASSERT_TRUE(store->IsAuthenticated());
+    }
+    void Submit(const std::string& board, int64_t score) {
+        store->SubmitScore(board, score);
+        store->DeliverPending();
+    }
+    LeaderboardScores Load(const std::string& board, LeaderboardTimeSpan span = LeaderboardTimeSpan::AllTime,
+                           LeaderboardCollection collection = LeaderboardCollection::Public, int64_t start = 1,
+                           int count = 10) {
+        LeaderboardScores out;
+        out.status = GameServicesStatus::InternalError;
+        store->LoadScores(board, span, collection, start, count, [&](LeaderboardScores s) { out = std::move(s); });
+        store->DeliverPending();
+        return out;
+    }
+    SavedGameMetadata Open(const std::string& name,
+                           SavedGameConflictStrategy strategy = SavedGameConflictStrategy::UseLongestPlaytime,
+                           GameServicesStatus expected = GameServicesStatus::Success) {
+        SavedGameMetadata out;
+        bool answered = false;
+        store->OpenWithAutomaticConflictResolution(name, strategy, [&](GameServicesStatus s, SavedGameMetadata m) {
+            EXPECT_EQ(s, expected);
+            out = m;
+            answered = true;
+        });
+        store->DeliverPending();
+        EXPECT_TRUE(answered);
+        return out;
+    }
+    GameServicesStatus Commit(const SavedGameMetadata& game, const std::string& data, double played) {
+        GameServicesStatus out = GameServicesStatus::NotFound;
+        SavedGameMetadataUpdate update;
+        update.totalPlayedSeconds = played;
+        store->CommitUpdate(game, update, data, [&](GameServicesStatus s, SavedGameMetadata) { out = s; });
+        store->DeliverPending();
+        return out;
+    }
+    std::string Read(const SavedGameMetadata& game) {
+        std::string out = "<none>";
+        store->ReadBinaryData(game, [&](GameServicesStatus s, std::string d) {
+            if (s == GameServicesStatus::Success) out = d;
+        });
+        store->DeliverPending();
+        return out;
+    }
+};
+
+TEST_F(GameServicesStoreTest, AnswersComeFromDeliveryNotFromTheCall) {
+    bool answered = false;
+    store->SignIn([&](GameServicesStatus) { answered = true; });
+    EXPECT_FALSE(answered);
+    EXPECT_FALSE(store->IsAuthenticated()) << "the sign-in happens when it is delivered";
+    // An answer that asks again waits for the next delivery.
+    int second = 0;
+    store->Post([&] { store->Post([&] { ++second; }); });
+    EXPECT_EQ(store->DeliverPending(), 2);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(second, 0);
+    store->DeliverPending();
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(GameServicesStoreTest, TheFrameLoopDeliversTheMainStoresAnswers) {
+    GameServicesStore::Use(store.get());
+    Runtime rt;
+    bool answered = false;
+    store->Authenticate([&](GameServicesStatus) { answered = true; });
+    EXPECT_FALSE(answered);
+    rt.RunFrames(1);
+    EXPECT_TRUE(answered);
+    ASSERT_NE(rt.FindService<GameServicesFrame>(), nullptr);
+    GameServicesStore::Use(nullptr);
+}
+
+TEST_F(GameServicesStoreTest, SignInOutcomesAndTheRememberedPlayer) {
+    GameServicesStatus status{};
+    store->Authenticate([&](GameServicesStatus s) { status = s; });
+    store->DeliverPending();
+    EXPECT_EQ(status, GameServicesStatus::Canceled) << "nobody has signed in on this device yet";
+
+    store->SetSignInPrompt([] { return GameServicesSignInAnswer{GameServicesStatus::Canceled, {}}; });
+    store->SignIn([&](GameServicesStatus s) { status = s; });
+    store->DeliverPending();
+    EXPECT_EQ(status, GameServicesStatus::Canceled);
+    EXPECT_FALSE(store->IsAuthenticated());
+
+    SignInAs("p1", "Rider");
+    Reopen();
+    EXPECT_FALSE(store->IsAuthenticated()) << "a new session starts signed out";
+    store->Authenticate([&](GameServicesStatus s) { status = s; });
+    store->DeliverPending();
+    EXPECT_EQ(status, GameServicesStatus::Success);
+    ASSERT_TRUE(store->CurrentPlayer());
+    EXPECT_EQ(store->CurrentPlayer()->displayName, "Rider");
+
+    store->SignOut();
+    Reopen();
+    store->Authenticate([&](GameServicesStatus s) { status = s; });
+    store->DeliverPending();
+    EXPECT_EQ(status, GameServicesStatus::Canceled) << "a player who signed out is not signed back in silently";
+}
+
+TEST_F(GameServicesStoreTest, LeaderboardsKeepEachPlayersBestAndRankIt) {
+    SignInAs("p2", "Bea");
+    Submit("board", 300);
+    SignInAs("p1", "Al");
+    Submit("board", 500);
+    Submit("board", 200);  // worse: the 500 stays
+    SignInAs("p3", "Cy");
+    Submit("board", 300);
+
+    LeaderboardScores all = Load("board");
+    ASSERT_EQ(all.status, GameServicesStatus::Success);
+    ASSERT_EQ(all.scores.size(), 3u);
+    EXPECT_EQ(all.totalCount, 3);
+    EXPECT_EQ(all.scores[0].userName, "Al");
+    EXPECT_EQ(all.scores[0].value, 500);
+    EXPECT_EQ(all.scores[1].rank, 2);
+    EXPECT_EQ(all.scores[2].rank, 2) << "equal scores share a rank";
+    EXPECT_EQ(all.scores[1].userId, "p2") << "the earlier of equal scores comes first";
+    ASSERT_TRUE(all.playerScore);
+    EXPECT_EQ(all.playerScore->userId, "p3");
+
+    LeaderboardScores page = Load("board", LeaderboardTimeSpan::AllTime, LeaderboardCollection::Public, 2, 1);
+    ASSERT_EQ(page.scores.size(), 1u);
+    EXPECT_EQ(page.scores[0].userId, "p2");
+    EXPECT_TRUE(Load("other").scores.empty());
+}
+
+TEST_F(GameServicesStoreTest, DailyAndWeeklyBestsStartOverInANewPeriod) {
+    SignInAs("p1", "Al");
+    Submit("board", 900);
+    now += 86400;  // Wednesday: same week, new day
+    Submit("board", 100);
+    EXPECT_EQ(Load("board", LeaderboardTimeSpan::Daily).scores.at(0).value, 100);
+    EXPECT_EQ(Load("board", LeaderboardTimeSpan::Weekly).scores.at(0).value, 900);
+    EXPECT_EQ(Load("board", LeaderboardTimeSpan::AllTime).scores.at(0).value, 900);
+    now += 6 * 86400;  // the next week, with no score yet
+    EXPECT_TRUE(Load("board", LeaderboardTimeSpan::Weekly).scores.empty());
+    EXPECT_EQ(Load("board", LeaderboardTimeSpan::AllTime).scores.at(0).value, 900);
+}
+
+TEST_F(GameServicesStoreTest, FriendsBoardsAndCentredScores) {
+    for (int i = 1; i <= 5; ++i) {
+        SignInAs("p" + std::to_string(i), "P" + std::to_string(i));
+        Submit("board", i * 100);
+    }
+    store->AddFriend({"p1", "P1"});
+    LeaderboardScores friends = Load("board", LeaderboardTimeSpan::AllTime, LeaderboardCollection::Friends);
+    ASSERT_EQ(friends.scores.size(), 2u) << "the player and the friend";
+    EXPECT_EQ(friends.scores[0].userId, "p5");
+    EXPECT_EQ(friends.scores[1].userId, "p1");
+
+    SignInAs("p3", "P3");
+    LeaderboardScores centred;
+    store->LoadPlayerCenteredScores("board", LeaderboardTimeSpan::AllTime, 3,
+                                    [&](LeaderboardScores s) { centred = std::move(s); });
+    store->DeliverPending();
+    ASSERT_EQ(centred.scores.size(), 3u);
+    EXPECT_EQ(centred.scores[0].userId, "p4");
+    EXPECT_EQ(centred.scores[1].userId, "p3");
+    EXPECT_EQ(centred.scores[2].userId, "p2");
+}
+
+TEST_F(GameServicesStoreTest, TextsFromOutsideAreOnlyEverData) {
+    SignInAs("p1", "Robert'); DROP TABLE players;--");
+    const std::string board = "b' OR '1'='1";
+    Submit(board, 10);
+    Submit("plain", 20);
+    LeaderboardScores scores = Load(board);
+    ASSERT_EQ(scores.scores.size(), 1u) << "the quote does not widen the query";
+    EXPECT_EQ(scores.scores[0].userName, "Robert'); DROP TABLE players;--");
+    SavedGameMetadata game = Open("x'); DELETE FROM saved_games;--");
+    EXPECT_EQ(Commit(game, "data", 1), GameServicesStatus::Success);
+    Reopen();
+    store->Authenticate({});
+    store->DeliverPending();
+    EXPECT_EQ(store->ListSavedGames().size(), 1u);
+    EXPECT_EQ(store->CurrentPlayer()->displayName, "Robert'); DROP TABLE players;--");
+}
+
+TEST_F(GameServicesStoreTest, SavedGamesPersistWithTheirPlayedTime) {
+    SignInAs("p1", "Al");
+    SavedGameMetadata game = Open("Save");
+    EXPECT_EQ(game.dataSize, 0) << "opening a new name makes an empty saved game";
+    EXPECT_EQ(Commit(game, std::string("bytes\0with zero", 15), 42.5), GameServicesStatus::Success);
+    EXPECT_EQ(Commit(game, "again", 1), GameServicesStatus::InternalError) << "a commit closes the saved game";
+
+    Reopen();
+    SavedGameMetadata before = game;
+    EXPECT_EQ(Read(before), "<none>") << "not signed in";
+    store->Authenticate({});
+    store->DeliverPending();
+    EXPECT_EQ(Read(before), "<none>") << "not opened in this session";
+    SavedGameMetadata reopened = Open("Save");
+    EXPECT_DOUBLE_EQ(reopened.totalPlayedSeconds, 42.5);
+    EXPECT_EQ(Read(reopened), std::string("bytes\0with zero", 15));
+
+    store->Delete(reopened);
+    store->DeliverPending();
+    EXPECT_TRUE(store->ListSavedGames().empty());
+}
+
+TEST_F(GameServicesStoreTest, AnOpenSettlesTwoCopiesByTheStrategy) {
+    SignInAs("p1", "Al");
+    struct Case {
+        SavedGameConflictStrategy strategy;
+        double otherPlayed;
+        const char* winner;
+    } cases[] = {
+        {SavedGameConflictStrategy::UseLongestPlaytime, 20, "other"},
+        {SavedGameConflictStrategy::UseLongestPlaytime, 5, "mine"},
+        {SavedGameConflictStrategy::UseOriginal, 20, "mine"},
+        {SavedGameConflictStrategy::UseMostRecentlySaved, 5, "other"},
+    };
+    for (const Case& c : cases) {
+        SavedGameMetadata game = Open("Save");
+        ASSERT_EQ(Commit(game, "mine", 10), GameServicesStatus::Success);
+        now += 60;
+        ASSERT_TRUE(store->AddConflictingCopy("Save", "other", c.otherPlayed));
+        SavedGameMetadata settled = Open("Save", c.strategy);
+        EXPECT_EQ(Read(settled), c.winner) << "other played " << c.otherPlayed;
+        SavedGameMetadata again = Open("Save", c.strategy);
+        EXPECT_EQ(Read(again), c.winner) << "the loser is gone";
+    }
+}
+
+TEST_F(GameServicesStoreTest, AchievementProgressKeepsTheHighestAndCompletesAtAHundred) {
+    ASSERT_TRUE(store->DefineAchievements({{"spins", "Spinner", ""}, {"runs", "Runner", ""}}));
+    bool ok = true;
+    store->ReportProgress("spins", 10, [&](bool r) { ok = r; });
+    store->DeliverPending();
+    EXPECT_FALSE(ok) << "nobody signed in";
+
+    SignInAs("p1", "Al");
+    std::vector<std::pair<std::string, double>> reports = {{"spins", 40}, {"spins", 20}, {"runs", 150}};
+    for (auto& [id, pct] : reports) store->ReportProgress(id, pct);
+    store->ReportProgress("unknown", 50, [&](bool r) { ok = r; });
+    store->DeliverPending();
+    EXPECT_FALSE(ok) << "an achievement the game does not have is refused";
+
+    std::vector<AchievementState> list;
+    store->LoadAchievements([&](GameServicesStatus, std::vector<AchievementState> l) { list = std::move(l); });
+    store->DeliverPending();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].id, "runs");
+    EXPECT_TRUE(list[0].completed);
+    EXPECT_DOUBLE_EQ(list[0].percentCompleted, 100);
+    EXPECT_DOUBLE_EQ(list[1].percentCompleted, 40);
+    EXPECT_FALSE(list[1].completed);
+    ASSERT_TRUE(store->DefineAchievements({{"spins", "Spinner (renamed)", "d"}}));
+    EXPECT_DOUBLE_EQ(store->ListAchievements()[1].percentCompleted, 40) << "redefining keeps progress";
+}
+
+TEST_F(GameServicesStoreTest, AStoreThatCannotOpenAnswersWithErrors) {
+    GameServicesStore broken((folder / "missing" / "deeper" / "x.sqlite3").string());
+    EXPECT_FALSE(broken.isOpen());
+    GameServicesStatus status{};
+    broken.SignIn([&](GameServicesStatus s) { status = s; });
+    broken.DeliverPending();
+    EXPECT_EQ(status, GameServicesStatus::InternalError);
+    EXPECT_FALSE(broken.IsAuthenticated());
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Sign-in: the automatic sign-in wish, first and later launches, the guards, status events.
+#include "CorvidFixture.h"
+
+using namespace CorvidUtilities::Social;
+using engine::GameServicesStatus;
+
+namespace corvid_testing {
+namespace {
+
+using CorvidSocialTest = CorvidFixture;
+
+TEST_F(CorvidSocialTest, FirstLaunchSignsInInteractivelyAndRemembersIt) {
+    InitializeSocial();
+    EXPECT_EQ(store->pendingCount(), 2u) << "the automatic sign-in, then SignIn once more";
+    Deliver();
+    EXPECT_EQ(prompts, 2);
+    EXPECT_TRUE(CorvidSocial::IsSignedIn());
+    EXPECT_EQ(prefs->GetInt(CorvidSocial::AutoSignInKey, -1), 1);
+    EXPECT_EQ(prefs->GetInt(CorvidSocial::HasAuthenticatedBeforeKey, 0), 1);
+
+    // The next launch starts signed in and authenticates silently.
+    CorvidSocial::Reset();
+    OpenStore();
+    prompts = 0;
+    InitializeSocial();
+    EXPECT_TRUE(CorvidSocial::HasAuthenticatedBefore());
+    bool ok = false;
+    CorvidSocial::Authenticate([&](bool r) { ok = r; });
+    Deliver();
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(CorvidSocial::IsAuthenticated());
+}
+
+TEST_F(CorvidSocialTest, CancellingTurnsAutomaticSignInOffForLaterLaunches) {
+    promptAnswer = GameServicesStatus::Canceled;
+    InitializeSocial();
+    Deliver();
+    EXPECT_FALSE(CorvidSocial::IsSignedIn());
+    EXPECT_EQ(prefs->GetInt(CorvidSocial::AutoSignInKey, -1), 0);
+
+    CorvidSocial::Reset();
+    OpenStore();
+    InitializeSocial();
+    EXPECT_EQ(store->pendingCount(), 0u) << "no sign-in at start-up";
+    CorvidPauseListenerUnpause();
+    EXPECT_EQ(store->pendingCount(), 0u) << "no authentication on return from the background";
+
+    // Turning it back on asks at once.
+    CorvidSocial::SetShouldAutoSignIn(true);
+    EXPECT_EQ(store->pendingCount(), 1u);
+}
+
+TEST_F(CorvidSocialTest, ReturningFromTheBackgroundAuthenticatesWhileAutomaticSignInIsOn) {
+    SignedIn();
+    OpenStore();  // the client's session ended while away; the player is still remembered
+    EXPECT_FALSE(store->IsAuthenticated());
+    CorvidPauseListenerUnpause();
+    EXPECT_EQ(store->pendingCount(), 1u);
+    Deliver();
+    EXPECT_TRUE(store->IsAuthenticated());
+    EXPECT_EQ(prompts, 2) << "silently: no new prompt after the two of the first launch";
+}
+
+TEST_F(CorvidSocialTest, GuardsAnswerAtOnceWhenSignedInAndRetryAfterSignIn) {
+    SignedIn();
+    int calls = 0;
+    EXPECT_TRUE(CorvidSocial::Authenticate([&] { ++calls; }, [&] { ++calls; }));
+    EXPECT_TRUE(CorvidSocial::SignIn([&] { ++calls; }, [&] { ++calls; }));
+    Deliver();
+    EXPECT_EQ(calls, 0) << "neither callback runs when already signed in";
+
+    OpenStore();  // a new client session: signed out, player remembered
+    bool succeeded = false, failed = false;
+    EXPECT_FALSE(CorvidSocial::Authenticate([&] { succeeded = true; }, [&] { failed = true; }));
+    Deliver();
+    EXPECT_TRUE(succeeded);
+    EXPECT_FALSE(failed);
+}
+
+TEST_F(CorvidSocialTest, StatusChangedRepeatsUntilAnAuthenticateAgrees) {
+    SignedIn();
+    CorvidSocial::_isAuthenticated = false;  // as after a failed authentication
+    std::vector<bool> raised;
+    CorvidSocial::AuthenticationStatusChanged.Subscribe([&](bool v) { raised.push_back(v); });
+    CorvidSocial::IsAuthenticated();
+    CorvidSocial::IsAuthenticated();
+    EXPECT_EQ(raised, (std::vector<bool>{true, true}));
+    CorvidSocial::_isAuthenticated = true;
+    CorvidSocial::IsAuthenticated();
+    EXPECT_EQ(raised.size(), 2u);
+}
+
+TEST_F(CorvidSocialTest, CallsBeforeInitializeFailAndChangeNothing) {
+    bool result = true;
+    CorvidSocial::Authenticate([&](bool r) { result = r; });
+    EXPECT_FALSE(result);
+    std::optional<std::vector<CorvidUserProfile>> friends{std::vector<CorvidUserProfile>{}};
+    CorvidSocial::LoadFriends([&](auto f) { friends = f; });
+    EXPECT_FALSE(friends);
+    EXPECT_EQ(store->pendingCount(), 0u);
+    EXPECT_FALSE(prefs->HasKey(CorvidSocial::AutoSignInKey));
+}
+
+TEST_F(CorvidSocialTest, FriendsNeedConsentFirst) {
+    SignedIn();
+    store->AddFriend({"f1", "Fran"});
+    store->SetFriendsConsentAnswer(engine::GameServicesUIStatus::UserClosedUI);
+    std::optional<std::vector<CorvidUserProfile>> friends{std::vector<CorvidUserProfile>{}};
+    CorvidSocial::LoadFriends([&](auto f) { friends = f; });
+    Deliver();
+    EXPECT_FALSE(friends) << "consent refused";
+
+    store->SetFriendsConsentAnswer(engine::GameServicesUIStatus::Valid);
+    CorvidSocial::LoadFriends([&](auto f) { friends = f; });
+    Deliver();
+    ASSERT_TRUE(friends);
+    ASSERT_EQ(friends->size(), 1u);
+    EXPECT_EQ(friends->front().displayName, "Fran");
+}
+
+}  // namespace
+}  // namespace corvid_testing

@@ -1,0 +1,467 @@
+#!/usr/bin/env python3
+"""Writes the level files of the catalogue: content/levels/<levelFileName>.json, one a level.
+
+Each level is built from its own seed (the CRC-32 of its identifier, so the same level always
+comes out the same) as one ground polygon ridden left to right: a start flat, a run of sections
+chosen and sized by the level's world (the number its identifier ends in: 1 is gentle rollers
+and small tables, 5 is big gaps, drops, long rails and ledges on steeper shapes), the features
+its three target lines ask for (a rail or ledge for a grind, a manual pad for a manual, a jump
+with the airtime for its spins, flips and air tricks), the sign, the finish and a run-out that
+ends in a wall. The sky is the level's environment.
+
+The jumps are shaped for the speed a rider carries who pumps up to the level's riding speed on
+flats and down slopes and lets go on the way up a ramp (the ride tools/levelgen/check_levels.py
+drives): the generator follows that speed through the level and sizes every lip and landing by
+it, landing ramps long enough to take a rider a little faster or slower than planned.
+
+    python3 tools/levelgen/levelgen.py            # write every level
+    python3 tools/levelgen/levelgen.py 1_starter  # write some, by file name or identifier
+    python3 tools/levelgen/levelgen.py --check    # exit 1 if a committed file differs
+"""
+from __future__ import annotations
+
+import argparse
+import json
+import math
+import random
+import re
+import sys
+import zlib
+from dataclasses import dataclass, field
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+CATALOGUE = ROOT / "content" / "catalogue.json"
+LEVELS = ROOT / "content" / "levels"
+
+GRAVITY = 18.0
+DRAG = 0.12            # the bike body's linear drag, per second
+STEP = 0.25            # spacing of the ground's points along x
+MAX_RIDE_SLOPE = math.tan(math.radians(31))  # the wheels' rays hold the ground up to about 35 degrees
+
+GRIND_TRICKS = {4, 5, 6, 7, 8}
+MANUAL_TRICKS = {9, 10}
+# Air tricks that turn the bike or the bars more than once take longer: the count of turns.
+TURNS = {24: 1, 25: 2, 26: 3, 27: 4, 28: 5, 29: 1, 30: 2, 31: 3, 32: 4, 33: 5,
+         34: 1, 35: 2, 36: 3, 37: 4, 38: 5, 39: 1, 40: 2, 41: 3, 42: 4, 43: 5}
+
+
+def riding_speed(world: int) -> float:
+    """The speed the paced rider keeps on the flat, by world."""
+    return 12.0 + 0.75 * (world - 1)
+
+
+def world_of(identifier: str) -> int:
+    return int(identifier.rsplit("_", 1)[1])
+
+
+# --- What the target lines ask of the track ---------------------------------------------------
+
+@dataclass
+class Needs:
+    grind: bool = False
+    manual: bool = False
+    manual_after_air: bool = False   # a line lands an air trick into a manual
+    airtime: float = 0.0             # seconds of air the hardest air segment wants
+
+
+def segment_airtime(seg: dict) -> float:
+    """Seconds of air to plan for one air segment of a target line: a base for the take-off and
+    landing, and a share for each spin, flip and turn of the bike or the bars."""
+    tricks = [t for t in seg.get("tricks", []) if t not in GRIND_TRICKS | MANUAL_TRICKS]
+    spins = seg.get("numSpins", 0)
+    flips = seg.get("numBackflips", 0) + seg.get("numFrontflips", 0)
+    if not tricks and not spins and not flips:
+        return 0.0
+    turns = sum(TURNS.get(t, 1) for t in tricks)
+    return 0.45 + 0.25 * spins + 0.35 * flips + 0.15 * turns
+
+
+def needs_of(level: dict) -> Needs:
+    n = Needs()
+    for i in (1, 2, 3):
+        line = level.get(f"targetTrick{i}", [])
+        kinds = []
+        for seg in line:
+            ids = set(seg.get("tricks", []))
+            # One segment can hold a grind and a manual together: both are needed.
+            n.grind |= bool(ids & GRIND_TRICKS)
+            n.manual |= bool(ids & MANUAL_TRICKS)
+            if ids & GRIND_TRICKS:
+                kinds.append("grind")
+            elif ids & MANUAL_TRICKS:
+                kinds.append("manual")
+            else:
+                n.airtime = max(n.airtime, segment_airtime(seg))
+                kinds.append("air")
+        for a, b in zip(kinds, kinds[1:]):
+            if a == "air" and b == "manual":
+                n.manual_after_air = True
+    return n
+
+
+# --- The ground, built left to right ----------------------------------------------------------
+
+def r3(v: float) -> float:
+    return round(v, 3)
+
+
+@dataclass
+class Jump:
+    lip: tuple
+    landing: tuple
+    peak: float
+    airtime: float
+
+
+@dataclass
+class Track:
+    world: int
+    points: list = field(default_factory=list)
+    pads: list = field(default_factory=list)
+    rails: list = field(default_factory=list)
+    posts: list = field(default_factory=list)
+    pits: list = field(default_factory=list)
+    jumps: list = field(default_factory=list)
+    decor: list = field(default_factory=list)
+    speed: float = 0.0
+    speed_before_ramp: float = 0.0
+
+    @property
+    def x(self) -> float:
+        return self.points[-1][0]
+
+    @property
+    def y(self) -> float:
+        return self.points[-1][1]
+
+    def add(self, x: float, y: float) -> None:
+        px, py = self.points[-1]
+        if x <= px + 1e-6:
+            raise ValueError(f"ground runs backwards at x={x}")
+        self.points.append((r3(x), r3(y)))
+
+    def coast(self, length: float, drop: float = 0.0, pumped: bool = True) -> None:
+        """The paced rider's speed over a stretch that falls by drop (negative rises): pumped
+        back up to the riding speed, or not (the way up a kicker)."""
+        v2 = self.speed ** 2 + 2 * GRAVITY * drop
+        v = math.sqrt(max(v2, 1.0))
+        v *= math.exp(-DRAG * length / max(v, 1.0))
+        self.speed = max(v, riding_speed(self.world)) if pumped else v
+
+    def flat(self, length: float) -> None:
+        self.add(self.x + length, self.y)
+        self.coast(length)
+
+    def ease(self, length: float, rise: float) -> None:
+        """A cosine change of height: level at both ends, steepest in the middle."""
+        x0, y0 = self.x, self.y
+        n = max(2, int(round(length / STEP)))
+        for i in range(1, n + 1):
+            s = i / n
+            self.add(x0 + length * s, y0 + rise * (1 - math.cos(math.pi * s)) / 2)
+        self.coast(length, -rise)
+
+    def roller(self, length: float, height: float) -> None:
+        """A bump to pump through, never steeper than 12 degrees (the paced rider takes anything
+        steeper for a kicker and lets go of the pump)."""
+        height = min(height, math.tan(math.radians(12)) * length / math.pi)
+        self.ease(length / 2, height)
+        self.ease(length / 2, -height)
+
+    def ramp_up(self, height: float, angle_deg: float) -> float:
+        """A circular transition from level to a lip at angle; returns the lip's x."""
+        th = math.radians(angle_deg)
+        radius = height / (1 - math.cos(th))
+        run = radius * math.sin(th)
+        x0, y0 = self.x, self.y
+        n = max(3, int(round(run / STEP)))
+        for i in range(1, n + 1):
+            a = th * i / n
+            self.add(x0 + radius * math.sin(a), y0 + radius * (1 - math.cos(a)))
+        self.coast(run, -height, pumped=False)
+        return self.x
+
+    def jump(self, airtime: float, lip_height: float, angle_deg: float, table: bool,
+             pit_depth: float = 0.0) -> Jump:
+        """A kicker, a gap (or a table top) and a landing ramp shaped to the planned flight."""
+        base = self.y
+        # The flight is planned for a rider a little slower than the riding speed: one who comes
+        # faster lands further down the ramp, where a slower one would land short in the gap.
+        v_in = min(self.speed, riding_speed(self.world)) * 0.88
+        self.speed_before_ramp = self.speed
+        lip_x = self.ramp_up(lip_height, angle_deg)
+        lip_y = self.y
+        v = math.sqrt(max(v_in * v_in - 2 * GRAVITY * lip_height, 4.0))
+        th = math.radians(angle_deg)
+        vx, vy = v * math.cos(th), v * math.sin(th)
+        # Where the planned flight comes down after the airtime asked for (never short of the
+        # flight back to lip height).
+        t = max(airtime, 2 * vy / GRAVITY + 0.1)
+        fall = GRAVITY * t * t / 2 - vy * t
+        land_x = lip_x + vx * t
+        land_y = lip_y - fall
+        # The landing ramp: a cosine from a knuckle at lip height down 2 * fall, its middle at
+        # the planned landing, as steep as the flight comes down there but no steeper than the
+        # wheels hold.
+        descent = (GRAVITY * t - vy) / vx
+        slope = min(max(descent, 0.25), MAX_RIDE_SLOPE)
+        drop = 2 * fall
+        length = max(math.pi * drop / (2 * slope), 6.0)
+        knuckle_x = land_x - length / 2
+        gap_floor = base - pit_depth
+        if table or knuckle_x < lip_x + 2.0:
+            knuckle_x = max(knuckle_x, lip_x + 1.0)
+            self.add(knuckle_x, lip_y)
+        else:
+            self.add(lip_x + 0.4, gap_floor)
+            self.add(knuckle_x - 1.2, gap_floor)
+            self.add(knuckle_x, lip_y)
+            self.pits.append(((lip_x + knuckle_x) / 2, gap_floor, knuckle_x - lip_x - 1.6))
+        approach = self.speed_before_ramp
+        self.ease(length, -drop)
+        # A rider who comes in faster than planned (after a long roll-down the paced rider only
+        # stops pumping, it never brakes) flies past the ramp: keep the ground after it flat
+        # until that flight is down, so it never lands on the next feature.
+        vf = math.sqrt(max(approach * approach - 2 * GRAVITY * lip_height, 4.0)) * 1.05
+        vfx, vfy = vf * math.cos(th), vf * math.sin(th)
+        tf = (vfy + math.sqrt(vfy * vfy + 2 * GRAVITY * drop)) / GRAVITY
+        if lip_x + vfx * tf + 6.0 > self.x:
+            self.add(lip_x + vfx * tf + 6.0, self.y)
+        self.speed = approach
+        self.coast(self.x - lip_x, base - self.y)
+        peak = lip_y + vy * vy / (2 * GRAVITY)
+        j = Jump((lip_x, lip_y), (land_x, land_y), peak, t)
+        self.jumps.append(j)
+        return j
+
+    def settle(self) -> None:
+        """After a roll-down the paced rider comes much faster than the riding speed (it stops
+        pumping but never brakes): a long gentle climb, under the kicker slope, brings it back
+        near the speed the next jump is shaped for."""
+        target = riding_speed(self.world) * 1.08
+        if self.speed <= target * 1.05:
+            return
+        rise = (self.speed ** 2 - target ** 2) / (2 * GRAVITY)
+        self.ease(max(math.pi * rise / (2 * math.tan(math.radians(10))), 6.0), rise)
+        self.speed = max(self.speed, target)
+
+    def drop(self, height: float, steepness: float) -> None:
+        """A rounded roll-down; steepness is the slope at its middle (under the wheels' limit)."""
+        slope = min(steepness, MAX_RIDE_SLOPE)
+        self.ease(max(math.pi * height / (2 * slope), 4.0), -height)
+
+    def manual_pad(self, length: float) -> None:
+        x0, y0 = self.x, self.y
+        self.flat(length + 4.0)
+        a, b = x0 + 2.0, x0 + 2.0 + length
+        self.pads.append([[a, y0], [a + 0.4, y0 + 0.03], [b - 0.4, y0 + 0.03], [b, y0],
+                          [b, y0 - 0.5], [a, y0 - 0.5]])
+
+    def rail(self, length: float, fall_per_metre: float, ledge: bool) -> None:
+        """A small kicker onto a bar that runs down beside the ground; a post stands under its
+        near end, where a rider who misses it is still in the air."""
+        lip_x = self.ramp_up(0.55, 22)
+        lip_y = self.y
+        self.add(lip_x + 0.2, lip_y - 0.55)
+        run_out = max(length + 4.0, 10.0)
+        self.add(lip_x + 0.2 + run_out, lip_y - 0.55)
+        self.coast(run_out, 0.55)
+        x0, x1 = lip_x + 0.4, lip_x + 0.4 + length
+        y0 = lip_y
+        y1 = y0 - fall_per_metre * length
+        thickness = 0.45 if ledge else 0.12
+        self.rails.append({"name": "Ledge" if ledge else "Rail", "from": [r3(x0), r3(y0)],
+                           "to": [r3(x1), r3(y1)], "thickness": thickness})
+        if ledge:
+            self.decor.append(("Ledge Block", ((x0 + x1) / 2, (y0 + y1) / 2 - thickness - 0.2, -0.9),
+                               (length, 0.4, 0.6), "Props/wood"))
+        self.posts.append((x0 + 0.8, lip_y - 0.55 + 0.1))
+
+
+# --- Choosing the sections --------------------------------------------------------------------
+
+def plan_sections(world: int, needs: Needs, rng: random.Random) -> list:
+    """The sections between the start flat and the sign, in riding order."""
+    fillers = {
+        1: ["rollers", "rollers", "table", "flat"],
+        2: ["rollers", "table", "gap", "drop", "rollers"],
+        3: ["gap", "drop", "rollers", "table", "rail"],
+        4: ["gap", "drop", "gap", "rail", "rollers", "ledge"],
+        5: ["gap", "drop", "bigdrop", "gap", "rail", "ledge", "rollers"],
+    }[world]
+    count = 2 + world
+    sections = [rng.choice(fillers) for _ in range(count)]
+    must = ["bigjump"] if needs.airtime > 0 else []
+    if needs.manual:
+        must.append("bigjump+manual" if needs.manual_after_air and needs.airtime > 0 else "manual")
+        if "bigjump+manual" in must:
+            must.remove("bigjump")
+    if needs.grind:
+        must.append("ledge" if world >= 4 and rng.random() < 0.5 else "rail")
+    for m in must:
+        sections.insert(rng.randrange(1, len(sections) + 1), m)
+    sections.insert(0, "rollers")  # every level opens with something to pump through
+    return sections
+
+
+def build(identifier: str, level: dict) -> dict:
+    world = world_of(identifier)
+    rng = random.Random(zlib.crc32(identifier.encode()))
+    needs = needs_of(level)
+    t = Track(world=world, points=[(-10.0, 0.0)])
+    t.speed = 0.0
+    t.add(18.0, 0.0)
+    t.speed = riding_speed(world)
+    max_air = {1: 0.9, 2: 1.05, 3: 1.2, 4: 1.4, 5: 1.6}[world]
+    lip_scale = 0.8 + 0.15 * world
+    big_airtime = min(max(needs.airtime, 0.7), max_air)
+    for name in plan_sections(world, needs, rng):
+        if name == "flat":
+            t.flat(rng.uniform(8, 14))
+        elif name == "rollers":
+            for _ in range(rng.randint(2, 4)):
+                t.roller(rng.uniform(7.0, 9.0), rng.uniform(0.45, 0.6) + 0.1 * world)
+            t.flat(4.0)
+        elif name == "table":
+            t.jump(rng.uniform(0.5, 0.65), 0.9 * lip_scale, rng.uniform(20, 24), table=True)
+            t.flat(6.0)
+        elif name == "gap":
+            t.jump(rng.uniform(0.6, 0.75) + 0.05 * world, 1.1 * lip_scale, rng.uniform(24, 28),
+                   table=world < 2, pit_depth=0.5 if world >= 4 else 0.0)
+            t.flat(6.0)
+        elif name in ("bigjump", "bigjump+manual"):
+            t.jump(big_airtime, 1.3 * lip_scale, 28 + world, table=world < 2,
+                   pit_depth=0.5 if world >= 3 else 0.0)
+            if name == "bigjump+manual":
+                t.manual_pad(rng.uniform(7, 9) + world)
+            t.flat(6.0)
+        elif name == "drop":
+            t.drop(rng.uniform(1.5, 2.5) + 0.4 * world, 0.35 + 0.06 * world)
+            t.flat(6.0)
+        elif name == "bigdrop":
+            t.drop(rng.uniform(4.0, 6.0), 0.55)
+            t.flat(8.0)
+        elif name == "manual":
+            t.flat(4.0)
+            t.manual_pad(rng.uniform(7, 9) + world)
+        elif name in ("rail", "ledge"):
+            t.flat(4.0)
+            t.rail(rng.uniform(6, 8) + 2.0 * world, rng.uniform(0.01, 0.03) + 0.01 * world,
+                   ledge=name == "ledge")
+            t.flat(4.0)
+        t.settle()
+    # Sign, finish and run-out.
+    t.flat(10.0)
+    sign_x = t.x
+    sign_y = t.y
+    t.flat(25.0)
+    finish_x, finish_y = t.x, t.y
+    t.flat(110.0)
+    wall_x, wall_y = t.x, t.y
+    bottom = min(p[1] for p in t.points) - 8.0
+    ground = list(t.points) + [(wall_x, wall_y + 5.0), (wall_x + 2, wall_y + 5.0),
+                               (wall_x + 2, bottom), (-10.0, bottom)]
+    return to_document(level, t, ground, (sign_x, sign_y), (finish_x, finish_y), needs)
+
+
+def shape(extrude: float = 2, elevation: float = 1, collider: bool = False) -> dict:
+    d = {"Extrude": extrude, "Elevation": elevation}
+    if collider:
+        d = {"GenerateFront": False, "GenerateBack": False, **d}
+    return d
+
+
+def to_document(level: dict, t: Track, ground: list, sign: tuple, finish: tuple, needs: Needs) -> dict:
+    doc = {
+        "name": level["levelName"],
+        "skyType": int(level["levelWorld"]),
+        "start": [0, 0.3],
+        "terrain": [{
+            "name": "Ground",
+            "Points": [[r3(x), r3(y)] for x, y in ground],
+            "SmoothAngle": 35,
+            "PolygonMesh": shape(),
+            "PolygonCollider": shape(collider=True),
+        }],
+    }
+    if t.pads:
+        doc["manualPads"] = [{"name": f"Manual Pad {i + 1}",
+                              "Points": [[r3(x), r3(y)] for x, y in pad],
+                              "PolygonMesh": shape(), "PolygonCollider": shape(collider=True)}
+                             for i, pad in enumerate(t.pads)]
+    if t.rails:
+        doc["rails"] = [dict(r, name=f"{r['name']} {i + 1}") for i, r in enumerate(t.rails)]
+    if t.posts:
+        doc["crashObjects"] = [{"name": f"Post {i + 1}", "position": [r3(x), r3(y)], "size": [0.15, 0.2]}
+                               for i, (x, y) in enumerate(t.posts)]
+    if t.pits:
+        doc["crashVolumes"] = [{"name": f"Pit {i + 1}", "position": [r3(x), r3(y + 0.15)],
+                                "size": [r3(max(w, 0.5)), 0.3]} for i, (x, y, w) in enumerate(t.pits)]
+    # Slow motion over the jumps with the most air: the biggest, and any of a second or more.
+    if t.jumps:
+        biggest = max(t.jumps, key=lambda j: j.airtime)
+        slow = [j for j in t.jumps if j is biggest or j.airtime >= 1.0]
+        zones = []
+        for i, j in enumerate(slow):
+            x0, x1 = j.lip[0] - 2.0, j.landing[0] + 1.0
+            y0, y1 = min(j.lip[1], j.landing[1]) - 1.0, j.peak + 2.5
+            zones.append({"name": f"Slow Motion Zone {i + 1}", "position": [r3((x0 + x1) / 2), r3((y0 + y1) / 2)],
+                          "size": [r3(x1 - x0), r3(y1 - y0)]})
+        doc["slowMotionZones"] = zones
+    doc["sign"] = {"name": "Sign", "position": [r3(sign[0]), r3(sign[1] + 0.6)], "size": [0.1, 1.2], "depth": 0.6}
+    doc["finish"] = {"name": "Finish", "position": [r3(finish[0]), r3(finish[1] + 1.5)], "size": [2, 4]}
+    decor = [
+        {"name": "Start Banner", "position": [0, 3.5, 2], "size": [4, 0.6, 0.1]},
+        {"name": "Finish Banner", "position": [r3(finish[0]), r3(finish[1] + 4.5), 2], "size": [4, 0.6, 0.1]},
+    ]
+    for name, pos, size, material in t.decor:
+        decor.append({"name": name, "position": [r3(v) for v in pos], "size": [r3(v) for v in size],
+                      "material": material})
+    doc["decoration"] = decor
+    return doc
+
+
+# --- Writing ----------------------------------------------------------------------------------
+
+def catalogue() -> dict:
+    return json.loads(CATALOGUE.read_text())["levels"]
+
+
+NUMBER_LIST = re.compile(r"\[\s*(-?[0-9.e+-]+(?:,\s*-?[0-9.e+-]+)*)\s*\]")
+
+
+def render(doc: dict) -> str:
+    """Indented JSON with each list of plain numbers on one line, like the hand-made test track."""
+    text = json.dumps(doc, indent=2)
+    return NUMBER_LIST.sub(lambda m: "[" + ", ".join(v.strip() for v in m.group(1).split(",")) + "]", text) + "\n"
+
+
+def main(argv: list) -> int:
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("levels", nargs="*", help="level file names or identifiers (default: all)")
+    ap.add_argument("--check", action="store_true", help="write nothing; exit 1 if a file differs")
+    args = ap.parse_args(argv)
+    levels = catalogue()
+    chosen = [(k, v) for k, v in levels.items()
+              if not args.levels or k in args.levels or v["levelFileName"] in args.levels]
+    if args.levels and len(chosen) != len(set(args.levels)):
+        print("levelgen: unknown level in", args.levels, file=sys.stderr)
+        return 2
+    stale = 0
+    for identifier, level in chosen:
+        path = LEVELS / (level["levelFileName"] + ".json")
+        text = render(build(identifier, level))
+        if args.check:
+            if not path.exists() or path.read_text() != text:
+                print(f"{path.name}: differs from the generator's output")
+                stale += 1
+        else:
+            path.write_text(text)
+    if not args.check:
+        print(f"levelgen: wrote {len(chosen)} level files to {LEVELS}")
+    return 1 if stale else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
