@@ -13,8 +13,11 @@ void optionsBackButton::Start() {
 }
 
 void optionsBackButton::Update() {
-    // The three back buttons share a corner of the screen; only the open screen's one acts.
-    if (button && button->releasedThisFrame && mainMenu_ && mainMenu_->optionsEnabled) Press();
+    // The three back buttons share a corner of the screen. A touch belongs to the first
+    // control that takes it, so only the open screen's button listens at all.
+    const bool open = mainMenu_ && mainMenu_->optionsEnabled;
+    if (button && button->enabled() != open) button->SetEnabled(open);
+    if (button && open && button->releasedThisFrame) Press();
 }
 
 void optionsBackButton::Press() {

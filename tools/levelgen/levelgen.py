@@ -273,9 +273,6 @@ class Track:
         thickness = 0.45 if ledge else 0.12
         self.rails.append({"name": "Ledge" if ledge else "Rail", "from": [r3(x0), r3(y0)],
                            "to": [r3(x1), r3(y1)], "thickness": thickness})
-        if ledge:
-            self.decor.append(("Ledge Block", ((x0 + x1) / 2, (y0 + y1) / 2 - thickness - 0.2, -0.9),
-                               (length, 0.4, 0.6), "Props/wood"))
         self.posts.append((x0 + 0.8, lip_y - 0.55 + 0.1))
 
 

@@ -242,6 +242,31 @@ TEST_F(MainMenuTest, TheBackButtonClosesOnlyItsOwnScreen) {
     EXPECT_FALSE(m->tutorialEnabled);
 }
 
+// The three back buttons sit in the same corner: a tap there must close whichever screen is
+// open, not only the one whose button was made first.
+TEST_F(MainMenuTest, TheSharedCornerClosesEachScreen) {
+    OpenMainMenu();
+    MainMenuController* m = Menu();
+    struct Case {
+        const char* button;
+        void (MainMenuController::*open)();
+        bool MainMenuController::*flag;
+    };
+    const Case cases[] = {
+        {"menuButtonWrapper/Sprite", &MainMenuController::EnableCharacterSelect, &MainMenuController::charSelectEnabled},
+        {"Tutorial menuButtonWrapper/Sprite", &MainMenuController::EnableTutorialSelect, &MainMenuController::tutorialEnabled},
+        {"Options menuButtonWrapper/Sprite", &MainMenuController::EnableOptions, &MainMenuController::optionsEnabled},
+    };
+    for (const Case& c : cases) {
+        (m->*c.open)();
+        rt.RunFrames(60);
+        ASSERT_TRUE(m->*c.flag) << c.button;
+        Tap(c.button);
+        EXPECT_FALSE(m->*c.flag) << c.button;
+        rt.RunFrames(60);
+    }
+}
+
 TEST_F(MainMenuTest, TheCreditsReplaceTheOptionsAndLeaveWithThem) {
     OpenMainMenu();
     MainMenuController* m = Menu();
