@@ -1,11 +1,14 @@
 #include "game/controls/inputManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/input/Input.h"
 #include "engine/input/VirtualButton.h"
 #include "engine/input/VirtualJoystick.h"
 #include "engine/ui/TweenAlpha.h"
+#include "engine/ui/UIWidget.h"
+#include "game/achievements/AchievementManager.h"
 #include "game/hud/UIController.h"
 #include "game/progression/GameManager.h"
 #include "game/riding/bikeState.h"
@@ -26,6 +29,10 @@ constexpr float stickDeflection = 0.4f;
 constexpr float colliderEnableDelay = 0.1f;
 constexpr int boostRequest = 1;
 constexpr int racerRequest = 2;
+constexpr const char* loadingScene = "Loading Scene";
+constexpr const char* mainMenuScene = "Main Menu";
+constexpr const char* tutorialPrefix = "tutorial_";
+constexpr int lastTutorial = 5;
 
 template <class T> T* FindControl(const char* name) {
     engine::GameObject* o = engine::GameObject::Find(name);
@@ -34,7 +41,24 @@ template <class T> T* FindControl(const char* name) {
 
 }  // namespace
 
-inputManager::inputManager() {}
+inputManager::inputManager() {
+    Answers("ResumeButtonPressed", &inputManager::ResumeButtonPressed);
+    Answers("RestartButtonPressed", &inputManager::RestartButtonPressed);
+    Answers("RestartTutorialButtonPressed", &inputManager::RestartTutorialButtonPressed);
+    Answers("TutorialResetToNextSectionButtonPressed", &inputManager::TutorialResetToNextSectionButtonPressed);
+    Answers("TutorialDismissButtonPressed", &inputManager::TutorialDismissButtonPressed);
+    Answers("LevelSelectButtonPressed", &inputManager::LevelSelectButtonPressed);
+    Answers("MainMenuButtonPressed", &inputManager::MainMenuButtonPressed);
+    Answers("NextLevelButtonPressed", &inputManager::NextLevelButtonPressed);
+    Answers("SkipTutorialButtonPressed", &inputManager::SkipTutorialButtonPressed);
+    Answers("NextTutorialButtonPressed", &inputManager::NextTutorialButtonPressed);
+    Answers("ReplayButtonPressed", &inputManager::ReplayButtonPressed);
+    Answers("RecordButtonPressed", &inputManager::RecordButtonPressed);
+    // For scene events.
+    Answers("ForceReleasePump", &inputManager::ForceReleasePump);
+    Answers("EnablePumpCollider", &inputManager::EnablePumpCollider);
+    Answers("DisablePumpCollider", &inputManager::DisablePumpCollider);
+}
 
 void inputManager::Start() {
     GetButtons();
@@ -60,7 +84,7 @@ void inputManager::GetButtons() {
 }
 
 void inputManager::CheckIfTutorial() {
-    isTutorial = GameManager::Instance && GameManager::Instance->CurrentScene.rfind("tutorial_", 0) == 0;
+    isTutorial = GameManager::Instance && GameManager::Instance->CurrentScene.rfind(tutorialPrefix, 0) == 0;
 }
 
 void inputManager::SetOppoSpinUnlocked() { oppoSpinUnlocked = GameData::Main().GetInt("oppoSpinUnlocked", 0) == 1; }
@@ -70,6 +94,8 @@ void inputManager::SetBoostRacerUnlocked() {
 }
 
 void inputManager::Update() {
+    HelpButtonInput();
+    PauseButtonInput();
     TrickModifierToggle();
     restartInput();
     PumpInput();
@@ -85,13 +111,77 @@ void inputManager::TrickModifierToggle() {
         trickModifier = !trickModifier;
 }
 
+// --- The help, pause and restart buttons ---
+
+namespace {
+UIController* InLevelScreen();
+}  // namespace
+
+bool inputManager::RiderCrashedOrFinished() const {
+    return bikeState_ && (bikeState_->hasCrashed || bikeState_->hasFinishedLevel);
+}
+
+bool inputManager::GamePaused() const { return GameManager::Instance && GameManager::Instance->isPaused; }
+
+void inputManager::HelpButtonInput() {
+    if (!helpButton || !helpButton->releasedThisFrame) return;
+    // A thumb across both top buttons means restart, not help.
+    if (restartButton && (restartButton->pressed || restartButton->releasedThisFrame)) return;
+    if (RiderCrashedOrFinished() || OverlayActive() || GamePaused()) return;
+    UIController* ui = InLevelScreen();
+    if (!ui) return;
+    ui->ClearMessageQueue();
+    ui->TopTextTweenOutNow();
+    ui->TrickHowToTweenIn();
+    ui->StopTime();
+    if (GameManager::Instance) GameManager::Instance->isPaused = true;
+}
+
+void inputManager::PauseButtonInput() {
+    const bool ended = (pauseButton && pauseButton->releasedThisFrame) || engine::Input::backKeyUp();
+    if (!ended || RiderCrashedOrFinished() || OverlayActive() || GamePaused()) return;
+    UIController* ui = InLevelScreen();
+    if (!ui) return;
+    if (isTutorial) {
+        ui->ClearMessageQueue();
+        if (ui->topTextVisible) ui->TopTextTweenOutNow();
+        ui->TutorialPauseTweenIn();
+    } else {
+        ui->PauseTweenIn();
+    }
+    ui->StopTime();
+    if (GameManager::Instance) GameManager::Instance->isPaused = true;
+}
+
+// Going to the background pauses a run in play; coming back leaves the pause panel up.
+void inputManager::OnApplicationPause(bool paused) {
+    if (!paused || RiderCrashedOrFinished() || GamePaused()) return;
+    UIController* ui = InLevelScreen();
+    if (!ui) return;
+    if (isTutorial) ui->TutorialPauseTweenIn();
+    else ui->PauseTweenIn();
+    ui->StopTime();
+    if (GameManager::Instance) GameManager::Instance->isPaused = true;
+}
+
+void inputManager::RaiseRestart() {
+    restartCtrl = true;
+    restartRequested_ = true;
+}
+
+bool inputManager::TakeRestartRequest() {
+    const bool requested = restartRequested_;
+    restartRequested_ = false;
+    return requested;
+}
+
 void inputManager::restartInput() {
     const bool held = engine::Input::GetButton("Restart");
     const bool pressed = held || (restartButton && restartButton->releasedThisFrame);
     if (pressed && !restartCtrl) {
         const bool finished = bikeState_ && bikeState_->hasFinishedLevel;
         if (!finished && !OverlayActive()) {
-            restartCtrl = true;
+            RaiseRestart();
             ResetInputs();
             ResetInterface();
             if (level_) level_->SendMessage("Reset", engine::SendMessageOptions::DontRequireReceiver);
@@ -239,12 +329,177 @@ void inputManager::DisableButtonsWithAlphaTween() {
     FadeControls(false);
 }
 
+void inputManager::DisableButtonsAndAlphaImmediate() {
+    if (GameManager::Instance) GameManager::Instance->inGameButtonsEnabled = false;
+    ForceReleaseAll();
+    StartSequence("DisableButtonsWithDelay", DisableButtonsWithDelay());
+    auto* shown = InGameUIPanel ? InGameUIPanel->GetComponent<engine::TweenAlpha>() : nullptr;
+    if (!shown || shown->value() == 0.0f) return;
+    // The controls take their fades' starting, hidden alpha at once.
+    for (engine::GameObject* panel : {InGameUIPanel, JoystickPanel}) {
+        auto* fade = panel ? panel->GetComponent<engine::TweenAlpha>() : nullptr;
+        if (!fade) continue;
+        fade->Play(true);
+        fade->ResetToBeginning();
+    }
+}
+
+void inputManager::DisableButtonsStartOfLevel() {
+    StartSequence("DisableButtonsWithDelay", DisableButtonsWithDelay());
+    for (engine::GameObject* panel : {InGameUIPanel, JoystickPanel})
+        if (auto* fade = panel ? panel->GetComponent<engine::TweenAlpha>() : nullptr) fade->Play(false);
+}
+
 void inputManager::enableButtons() {
+    if (restartButton && restartButton->hitArea)
+        if (auto* sprite = restartButton->hitArea->gameObject().GetComponent<engine::UIWidget>()) sprite->SetAlpha(1.0f);
     if (GameManager::Instance) GameManager::Instance->inGameButtonsEnabled = true;
     for (engine::VirtualButton* b : {helpButton, restartButton, pauseButton})
         if (b) b->ForceRelease();
     FadeControls(true);
     StartSequence("EnableButtonCollidersWithSmallDelay", EnableButtonCollidersWithSmallDelay());
+}
+
+void inputManager::enableButtonsWithDelay(float t) {
+    StartSequence("enableButtonsWithDelay", EnableButtonsAfter(t));
+}
+
+void inputManager::DisableSpinButton() {
+    if (spinButton) spinButton->SetEnabled(false);
+}
+void inputManager::DisableAltTrickToggle() {
+    if (trickModifierButton) trickModifierButton->SetEnabled(false);
+}
+void inputManager::DisableJoystick() {
+    if (joystick) joystick->SetEnabled(false);
+}
+void inputManager::ForceReleasePump() {
+    if (pumpButton) pumpButton->ForceRelease();
+}
+void inputManager::EnablePumpCollider() {
+    if (pumpButton && pumpButton->hitArea) pumpButton->hitArea->SetEnabled(true);
+}
+void inputManager::DisablePumpCollider() {
+    if (pumpButton && pumpButton->hitArea) pumpButton->hitArea->SetEnabled(false);
+}
+
+// --- The panel and tutorial-card buttons ---
+
+namespace {
+void SetPaused(bool paused) {
+    if (GameManager::Instance) GameManager::Instance->isPaused = paused;
+}
+void ResetAchievementRun() {
+    if (AchievementManager::Instance) AchievementManager::Instance->Reset();
+}
+}  // namespace
+
+void inputManager::ResumeButtonPressed() {
+    engine::Time::timeScale = 1.0f;
+    if (UIController* ui = InLevelScreen()) {
+        if (isTutorial) ui->TweenOutMenuForTutorial();
+        else ui->TweenOutMenu();
+    }
+    SetPaused(false);
+}
+
+void inputManager::RestartButtonPressed() {
+    engine::Time::timeScale = 1.0f;
+    ResetInterface();
+    engine::Time::timeScale = 1.0f;
+    SetPaused(false);
+    RaiseRestart();
+    ResetInputs();
+    ResetInterface();
+    if (level_) level_->SendMessage("Reset", engine::SendMessageOptions::DontRequireReceiver);
+}
+
+void inputManager::RestartTutorialButtonPressed() {
+    ResetAchievementRun();
+    engine::Time::timeScale = 1.0f;
+    SetPaused(false);
+    ResetInterface();
+    if (level_) level_->SendMessage("Reset", engine::SendMessageOptions::DontRequireReceiver);
+    RaiseRestart();
+    ResetInputs();
+    ResetInterface();
+}
+
+// On to the tutorial's next section: the run restarts, but the lesson keeps its place (no
+// restart message to the level).
+void inputManager::TutorialResetToNextSectionButtonPressed() {
+    ResetAchievementRun();
+    engine::Time::timeScale = 1.0f;
+    SetPaused(false);
+    RaiseRestart();
+    ResetInputs();
+    ResetInterface();
+}
+
+void inputManager::TutorialDismissButtonPressed() {
+    if (UIController* ui = InLevelScreen()) ui->TutorialTweenOut();
+}
+
+void inputManager::LeaveLevelFor(const std::string& levelToLoad) {
+    ResetAchievementRun();
+    CancelAllTimers();
+    if (UIController* ui = InLevelScreen()) ui->ClearMessageQueue();
+    engine::Time::timeScale = 1.0f;
+    if (GameManager::Instance) GameManager::Instance->levelToLoad = levelToLoad;
+    SetPaused(false);
+    runtime().LoadScene(loadingScene);
+}
+
+void inputManager::LevelSelectButtonPressed() {
+    LeaveLevelFor(GameManager::Instance ? GameManager::Instance->PreviousScene : std::string());
+}
+
+void inputManager::MainMenuButtonPressed() { LeaveLevelFor(mainMenuScene); }
+
+void inputManager::NextLevelButtonPressed() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    const std::vector<std::string>& list = gm->ReturnLevelListForDifficulty(gm->difficultyToLoad);
+    auto current = std::find(list.begin(), list.end(), gm->levelIdentifier);
+    // The last level of its list has no next one (its panel does not offer the button): stay.
+    if (current == list.end() || std::next(current) == list.end()) return;
+    const std::string next = *std::next(current);
+    ResetAchievementRun();
+    CancelAllTimers();
+    if (UIController* ui = InLevelScreen()) ui->ClearMessageQueue();
+    gm->lastPlayedLevel = gm->levelIdentifier;
+    gm->levelIdentifier = next;
+    gm->shouldDisplayInfoAtStart = true;
+    gm->currentLevelChallenges = gm->ReturnChallengesForLevel(next);
+    gm->levelToLoad = gm->currentLevelChallenges->levelFileName;
+    runtime().LoadScene(loadingScene);
+    engine::Time::timeScale = 1.0f;
+    SetPaused(false);
+}
+
+void inputManager::NextTutorial() {
+    ResetAchievementRun();
+    engine::Time::timeScale = 1.0f;
+    SetPaused(false);
+    if (GameManager* gm = GameManager::Instance) {
+        gm->tutorialDisplayInProgress = false;
+        for (int n = 1; n < lastTutorial; ++n)
+            if (gm->CurrentScene == tutorialPrefix + std::to_string(n))
+                gm->levelToLoad = tutorialPrefix + std::to_string(n + 1);
+    }
+    runtime().LoadScene(loadingScene);
+}
+
+void inputManager::SkipTutorialButtonPressed() { NextTutorial(); }
+void inputManager::NextTutorialButtonPressed() { NextTutorial(); }
+void inputManager::ReplayButtonPressed() {}
+void inputManager::RecordButtonPressed() {}
+
+void inputManager::CancelAllTimers() {
+    StopAllSequences();
+    // The timers' own flags go with them.
+    pumpHeldForTimeActive = pumpDelayTimerActive = false;
+    boostTimerActive = racerTimerActive = shouldBoost = shouldRacer = false;
 }
 
 // --- Named timers ---
@@ -286,6 +541,12 @@ engine::Sequence inputManager::DisableButtonsWithDelay() {
 engine::Sequence inputManager::EnableButtonCollidersWithSmallDelay() {
     co_await engine::Seconds(colliderEnableDelay);
     SetAllHitAreas(true);
+}
+
+engine::Sequence inputManager::EnableButtonsAfter(float t) {
+    if (GameManager::Instance) GameManager::Instance->inGameButtonsEnabled = true;
+    co_await engine::Seconds(t);
+    enableButtons();
 }
 
 // --- Connections to the in-level interface on "UI Root" ---

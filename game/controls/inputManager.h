@@ -3,7 +3,13 @@
 // frame: the pump, the lean from the device's tilt (with the boost and racer flicks), the
 // spin, the trick stick and the trick-modifier toggle; and the restart request. Keyboard and
 // gamepad reach the same values through the named inputs "Pump", "Rotate", "360",
-// "JoypadTrickModifier" and "Restart". On "2. Player".
+// "JoypadTrickModifier" and "Restart". It also answers the level's other buttons: the
+// on-screen help and pause buttons (the keys "Help" and "Pause", and Escape or the back key,
+// press the same buttons), the buttons of the pause, crash and end-of-level panels and of the
+// tutorial card, and the game going to the background; and it switches the riding controls
+// off while a panel is up, so a touch meant for a panel never pumps the bike. On "2. Player".
+#include <string>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -47,10 +53,40 @@ public:
     void SetOppoSpinUnlocked();
     void SetBoostRacerUnlocked();
 
+    // A restart raised by the controls or by a panel button, handed to the bike once.
+    // restartCtrl itself follows the held control and may be let go again before the bike's
+    // update of that frame (a panel button's click arrives ahead of this component's update).
+    bool TakeRestartRequest();
+
     // Switching the riding controls off when a panel or a crash takes over the screen, and on
     // again.
     void DisableButtonsWithAlphaTween();
+    void DisableButtonsAndAlphaImmediate();
+    void DisableButtonsStartOfLevel();
     void enableButtons();
+    // Starts the timer "enableButtonsWithDelay": the controls count as live at once and come
+    // back after t seconds. Switching the buttons off cancels it.
+    void enableButtonsWithDelay(float t);
+    void DisableSpinButton();
+    void DisableAltTrickToggle();
+    void DisableJoystick();
+    void ForceReleasePump();
+    void EnablePumpCollider();
+    void DisablePumpCollider();
+
+    // The panel and tutorial-card buttons (also answered as messages of these names).
+    void ResumeButtonPressed();
+    void RestartButtonPressed();
+    void RestartTutorialButtonPressed();
+    void TutorialResetToNextSectionButtonPressed();
+    void TutorialDismissButtonPressed();
+    void LevelSelectButtonPressed();
+    void MainMenuButtonPressed();
+    void NextLevelButtonPressed();
+    void SkipTutorialButtonPressed();
+    void NextTutorialButtonPressed();
+    void ReplayButtonPressed();
+    void RecordButtonPressed();
 
     // Read-only views for tests and tools.
     bool boostRacerIsUnlocked() const { return boostRacerUnlocked; }
@@ -59,10 +95,13 @@ public:
 private:
     void Start() override;
     void Update() override;
+    void OnApplicationPause(bool paused) override;
 
     void GetButtons();
     void CheckIfTutorial();
     void TrickModifierToggle();
+    void HelpButtonInput();
+    void PauseButtonInput();
     void restartInput();
     void PumpInput();
     void leaningInput();
@@ -74,11 +113,19 @@ private:
     engine::Sequence BoostAndRacerTimer(int type);
     engine::Sequence DisableButtonsWithDelay();
     engine::Sequence EnableButtonCollidersWithSmallDelay();
+    engine::Sequence EnableButtonsAfter(float t);
     void SetAllHitAreas(bool on);
     void ForceReleaseAll();
+    void RaiseRestart();
+    void CancelAllTimers();
+    void ShowPausePanel();
+    void NextTutorial();
+    void LeaveLevelFor(const std::string& levelToLoad);
+    bool RiderCrashedOrFinished() const;
 
     // Calls into the in-level interface: they do nothing until it sits on "UI Root".
     bool OverlayActive() const;
+    bool GamePaused() const;
     void ResetInterface();
     void FadeControls(bool in);
 
@@ -89,6 +136,7 @@ private:
     bool leanCtrlHasBeenMellow = false;
     bool spinInitialised = false;
     bool isTutorial = false;
+    bool restartRequested_ = false;
     bikeState* bikeState_ = nullptr;
     engine::GameObject* InGameUIPanel = nullptr;
     engine::GameObject* JoystickPanel = nullptr;

@@ -1038,7 +1038,15 @@ void UIController::ControlsHideAtOnce() {
     }
 }
 
-void UIController::StartEnableButtons(float delay) { StartSequence("enableButtonsWithDelay", enableButtonsWithDelay(delay)); }
+// The controls come back through the input manager's own timer, so that a crash or a panel
+// switching them off (which cancels that timer) always wins over a pending return.
+void UIController::StartEnableButtons(float delay) {
+    if (inputManager_) {
+        inputManager_->enableButtonsWithDelay(delay);
+        return;
+    }
+    StartSequence("enableButtonsWithDelay", enableButtonsWithDelay(delay));
+}
 
 engine::Sequence UIController::enableButtonsWithDelay(float t) {
     if (GameManager* gm = Manager()) gm->inGameButtonsEnabled = true;

@@ -10,7 +10,6 @@
 namespace dirtline {
 
 class inputManager;
-class UIController;
 
 class pauseButtonsController : public engine::Component {
 public:
@@ -24,9 +23,6 @@ public:
 
 private:
     void Start() override;
-    // What the handler does, for an input manager that does not answer it.
-    void RunHandler(const std::string& handler);
-    UIController* Ui() const;
 };
 
 }  // namespace dirtline

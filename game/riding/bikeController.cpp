@@ -101,7 +101,9 @@ bool bikeController::AllFourInAir() const { return BothWheelsUp() && bikeState_-
 
 void bikeController::Update() {
     if (!bikeState_ || !inputManager_) return;
-    if (inputManager_->restartCtrl && bikeState_->isActive) {
+    // Every restart the controls or a panel raise comes here once, even when the control that
+    // raised it is let go before this update.
+    if (inputManager_->TakeRestartRequest() && bikeState_->isActive) {
         resetBike();
         if (challengeController_) challengeController_->Reset();
     }

@@ -9,6 +9,7 @@
 #include "engine/input/VirtualJoystick.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UI.h"
+#include "game/controls/DisableInputForTime.h"
 #include "game/hud/ControlSpriteLook.h"
 #include "game/hud/UIController.h"
 #include "game/hud/detailsDismissController.h"
@@ -103,7 +104,10 @@ engine::GameObject* PanelButton(engine::Runtime& rt, engine::GameObject* parent,
     pulse->style = engine::UITweener::Style::PingPong;
     pulse->method = engine::UITweener::Method::EaseInOut;
     pulse->SetEnabled(false);
-    if (dispatches) o->AddComponent<pauseButtonsController>();
+    if (dispatches) {
+        o->AddComponent<pauseButtonsController>();
+        o->AddComponent<DisableInputForTime>();  // a double tap presses once
+    }
     if (auto* sound = o->AddComponent<engine::UIPlaySound>()) sound->clipName = "menu_button";
     UIController::ShowButton(o, shown);
     return o;

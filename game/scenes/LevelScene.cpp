@@ -137,8 +137,8 @@ void BuildRidingControls(engine::Runtime& rt, engine::GameObject* uiRoot) {
         {"Pump button", "Sprite (pump_button)", {0.80f, 0.62f, 0.17f, 0.32f}, "Pump"},
         {"Spin button", "Sprite (spin_button)", {0.62f, 0.70f, 0.15f, 0.26f}, "Spin"},
         {"Restart button", "Sprite (restart_button)", {0.90f, 0.02f, 0.08f, 0.12f}, ""},
-        {"Pause button", "Sprite (pause_button)", {0.81f, 0.02f, 0.08f, 0.12f}, ""},
-        {"Help Button", "Sprite (help_button)", {0.72f, 0.02f, 0.08f, 0.12f}, ""},
+        {"Pause button", "Sprite (pause_button)", {0.81f, 0.02f, 0.08f, 0.12f}, "Pause"},
+        {"Help Button", "Sprite (help_button)", {0.72f, 0.02f, 0.08f, 0.12f}, "Help"},
         {"Record button top", "Sprite (stop_recording_button)", {0.02f, 0.02f, 0.08f, 0.12f}, ""},
         {"Alt trick Button", "Sprite (trick_modifier_ONE)", {0.62f, 0.45f, 0.12f, 0.2f}, ""},
     };
