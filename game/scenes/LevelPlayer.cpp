@@ -23,6 +23,8 @@
 #include "game/riding/RidingLayers.h"
 #include "game/riding/ragdollController.h"
 #include "game/riding/rail_collider.h"
+#include "game/savedata/GameData.h"
+#include "game/savedata/StorageKeys.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/PlayerRig.h"
 #include "game/tricks/ScoreController.h"
@@ -59,7 +61,13 @@ engine::GameObject* AddVolume(engine::Runtime& rt, engine::GameObject* parent, c
 }  // namespace
 
 engine::GameObject* BuildLevelPlayer(engine::Runtime& rt, const LevelData& level) {
-    engine::GameObject* player = BuildPlayerRig(rt, glm::vec3(level.start, 0.0f));
+    // The rider and the bike paint the player chose in the main menu (0, never chosen, is the first).
+    GameData& data = GameData::Main();
+    const int look = data.GetInt(StorageKeys::riderModel, 0);
+    const int paint = data.GetInt(StorageKeys::bikeModel, 0);
+    engine::GameObject* player =
+        BuildPlayerRig(rt, glm::vec3(level.start, 0.0f), look >= 1 && look <= kRiderLooks ? look : 1,
+                       paint >= 1 && paint <= kBikePaints ? paint : 1);
     if (!player) return nullptr;
     engine::GameObject* riderAndBike = Named(*player, "riderAndBike");
 
