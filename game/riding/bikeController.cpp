@@ -11,6 +11,7 @@
 #include "game/riding/bikeState.h"
 #include "game/riding/ragdollController.h"
 #include "game/presentation/AudioController.h"
+#include "game/dressing/particleManager.h"
 #include "game/presentation/CameraFollow.h"
 #include "game/savedata/GameData.h"
 #include "game/tricks/ScoreController.h"
@@ -461,8 +462,11 @@ void bikeController::SetTricksAndAnimationEnabled(bool on) {
     if (animController) animController->SetEnabled(on);
 }
 
-// The particles are not in the game yet.
-void bikeController::ResetParticles() {}
+// The pumping trails start afresh.
+void bikeController::ResetParticles() {
+    if (engine::GameObject* player = engine::GameObject::Find("2. Player"))
+        if (auto* particles = player->GetComponent<particleManager>()) particles->Reset();
+}
 // The crash and the finish skid may sound again.
 void bikeController::ResetAudioFlags() {
     if (audioController) audioController->Reset();

@@ -9,6 +9,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/achievements/AchievementManager.h"
 #include "game/controls/inputManager.h"
+#include "game/dressing/particleManager.h"
 #include "game/presentation/AnimationController.h"
 #include "game/presentation/AudioController.h"
 #include "game/presentation/BikeHitAudioController.h"
@@ -116,6 +117,7 @@ engine::GameObject* BuildLevelPlayer(engine::Runtime& rt, const LevelData& level
     animationController->backWheel = Named(*player, "bike_mdl:RearWheel");
     animationController->bikeAnims = riderAndBike;
     animationController->spineJoint = Named(*player, "SpineUpper");
+    player->AddComponent<particleManager>();
     auto* ragdoll = player->AddComponent<ragdollController>();
     ragdoll->ragdoll = Named(*player, "HipControl");
     ragdoll->bike = Named(*player, "Bike");
