@@ -127,13 +127,13 @@ void AddRail(engine::Runtime& rt, engine::GameObject* parent, const LevelRail& r
 void BuildRidingControls(engine::Runtime& rt, engine::GameObject* uiRoot) {
     engine::GameObject* panel = Child(rt, "In Game UI Panel", uiRoot);
     engine::GameObject* stickPanel = Child(rt, "Joystick Panel", uiRoot);
-    struct ButtonSpec {
+    struct KitButton {
         const char* name;
         const char* sprite;
         glm::vec4 region;
         const char* bound;
     };
-    const ButtonSpec buttons[] = {
+    const KitButton buttons[] = {
         {"Pump button", "Sprite (pump_button)", {0.80f, 0.62f, 0.17f, 0.32f}, "Pump"},
         {"Spin button", "Sprite (spin_button)", {0.62f, 0.70f, 0.15f, 0.26f}, "Spin"},
         {"Restart button", "Sprite (restart_button)", {0.90f, 0.02f, 0.08f, 0.12f}, ""},
@@ -142,13 +142,13 @@ void BuildRidingControls(engine::Runtime& rt, engine::GameObject* uiRoot) {
         {"Record button top", "Sprite (stop_recording_button)", {0.02f, 0.02f, 0.08f, 0.12f}, ""},
         {"Alt trick Button", "Sprite (trick_modifier_ONE)", {0.62f, 0.45f, 0.12f, 0.2f}, ""},
     };
-    for (const ButtonSpec& spec : buttons) {
-        engine::GameObject* o = Child(rt, spec.name, panel);
-        engine::GameObject* sprite = Child(rt, spec.sprite, o);
+    for (const KitButton& kit : buttons) {
+        engine::GameObject* o = Child(rt, kit.name, panel);
+        engine::GameObject* sprite = Child(rt, kit.sprite, o);
         auto* button = o->AddComponent<engine::VirtualButton>();
-        button->region = spec.region;
+        button->region = kit.region;
         button->relativeToScreen = true;
-        button->boundButton = spec.bound;
+        button->boundButton = kit.bound;
         button->hitArea = sprite->AddComponent<engine::Component>();
     }
     engine::GameObject* stick = Child(rt, "Joystick", stickPanel);

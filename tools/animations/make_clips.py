@@ -227,8 +227,8 @@ class Rig:
     def shoulder(self, side): return self.frames[SPU].point(mirror(SHOULDER, side))
     def hip_joint(self, side): return self.frames[HIPC].point(mirror(HIP_JOINT, side))
 
-    def target(self, spec, side):
-        kind, off = spec
+    def target(self, goal, side):
+        kind, off = goal
         off = mirror(off, side) if kind in ("shoulder", "hipjoint", "hip") else off
         if kind == "grip": base = self.grip(side)
         elif kind == "othergrip": base = self.grip(-side)
@@ -350,7 +350,7 @@ def blend(a, b, u):
     return out
 
 def pose_rig(p):
-    """A rig for a pose whose targets may be halfway between two specs."""
+    """A rig for a pose whose targets may be halfway between two goals."""
     plain = {k: (v[0] if isinstance(v, tuple) and len(v) == 3 and isinstance(v[0], tuple) and v and isinstance(v[0][0], str) else v)
              for k, v in p.items()}
     rig = Rig(plain)
@@ -374,12 +374,12 @@ def check_reach(name, t, rig, pose):
         return
     for key, side, part in (("lhand", -1, arm_paths(-1)[2]), ("rhand", 1, arm_paths(1)[2]),
                             ("lfoot", -1, leg_paths(-1)[3]), ("rfoot", 1, leg_paths(1)[3])):
-        spec = pose[key]
-        if not (isinstance(spec, tuple) and isinstance(spec[0], str)) or spec[0] not in ("grip", "othergrip", "pedal", "seat"):
+        goal = pose[key]
+        if not (isinstance(goal, tuple) and isinstance(goal[0], str)) or goal[0] not in ("grip", "othergrip", "pedal", "seat"):
             continue
-        miss = length(sub(rig.frames[part].p, rig.target(spec, side)))
+        miss = length(sub(rig.frames[part].p, rig.target(goal, side)))
         if miss > 0.012:
-            REACH_PROBLEMS.append("%s at %.2f s: %s misses its %s by %.3f" % (name, t, key, spec[0], miss))
+            REACH_PROBLEMS.append("%s at %.2f s: %s misses its %s by %.3f" % (name, t, key, goal[0], miss))
 
 def make_clip(name, keys, wrap="clampForever", fps=30.0, events=None):
     """keys: [(time, pose, ease into this key)]."""
