@@ -820,23 +820,21 @@ void UIController::ShowButton(engine::GameObject* button, bool shown) {
     if (auto* s = ButtonBackground(button)) s->SetEnabled(shown);
 }
 
-void UIController::PlainButton(engine::GameObject* button) {
+// A shown, clickable button in one of the shared looks: plain white, or the highlighted call
+// to action in orange with its pulse.
+void UIController::ClickableButton(engine::GameObject* button, bool highlighted) {
     if (!button) return;
     ShowButton(button, true);
     if (auto* b = button->GetComponent<engine::UIButton>()) b->SetIsEnabled(true);
-    if (auto* l = ButtonLabel(button)) l->color = white;
-    SetButtonColours(button, white, white, orange);
-    SetPulse(button, false);
+    const glm::vec4& look = highlighted ? orange : white;
+    if (auto* l = ButtonLabel(button)) l->color = look;
+    SetButtonColours(button, look, look, highlighted ? deepOrange : orange);
+    SetPulse(button, highlighted);
 }
 
-void UIController::HighlightButton(engine::GameObject* button) {
-    if (!button) return;
-    ShowButton(button, true);
-    if (auto* b = button->GetComponent<engine::UIButton>()) b->SetIsEnabled(true);
-    if (auto* l = ButtonLabel(button)) l->color = orange;
-    SetButtonColours(button, orange, orange, deepOrange);
-    SetPulse(button, true);
-}
+void UIController::PlainButton(engine::GameObject* button) { ClickableButton(button, false); }
+
+void UIController::HighlightButton(engine::GameObject* button) { ClickableButton(button, true); }
 
 void UIController::GreyButton(engine::GameObject* button) {
     if (!button) return;

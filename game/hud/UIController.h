@@ -183,6 +183,7 @@ public:
 
     // The looks of a panel button.
     static void ShowButton(engine::GameObject* button, bool shown);
+    static void ClickableButton(engine::GameObject* button, bool highlighted);
     static void PlainButton(engine::GameObject* button);
     static void HighlightButton(engine::GameObject* button);
     static void GreyButton(engine::GameObject* button);

@@ -5,6 +5,7 @@
 #include "engine/ui/UI.h"
 #include "game/menus/MenuHooks.h"
 #include "game/menus/MenuLooks.h"
+#include "game/menus/ProgressSlider.h"
 #include "game/menus/TopMessageController.h"
 #include "game/progression/GameManager.h"
 #include "game/savedata/GameData.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr float kHighlightSeconds = 0.35f;
 constexpr float kHighlightToHardSeconds = 0.7f;
-constexpr float kSliderStep = 0.02f;
 
 template <class T>
 T* Part(engine::Transform& root, const char* path) {
@@ -166,23 +166,9 @@ void levelDetailsController::SetProgressSlider() {
         if (progressSlider) progressSlider->SetValue(0.0f);
         return;
     }
-    StartSequence("AnimateSlider", AnimateSlider(static_cast<float>(count) / 10.0f));
+    StartSequence("AnimateSlider", CountUpProgressSlider(progressSlider, static_cast<float>(count) / 10.0f));
 }
 
-engine::Sequence levelDetailsController::AnimateSlider(float target) {
-    float m = 60.0f * engine::Time::deltaTime;
-    if (m <= 0.0f) m = 1.0f;
-    float value = 0.0f;
-    if (progressSlider) progressSlider->SetValue(value);
-    while (true) {
-        co_await engine::NextFrame();
-        const float next = value + kSliderStep * m;
-        if (next > target) break;
-        value = next;
-        if (progressSlider) progressSlider->SetValue(value);
-    }
-    if (progressSlider) progressSlider->SetValue(target);
-}
 
 void levelDetailsController::OnClick() {
     if (!levelData) return;

@@ -49,7 +49,6 @@ public:
     void MoveDifficultyHihtlight();
     void AnimateDifficultyHighlight();
     void SetProgressSlider();
-    engine::Sequence AnimateSlider(float target);
     void OnClick();
     void HighScoreClicked();
 

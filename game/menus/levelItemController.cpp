@@ -4,6 +4,7 @@
 #include "engine/ui/UIProgressBar.h"
 #include "game/menus/MenuHooks.h"
 #include "game/menus/MenuLooks.h"
+#include "game/menus/ProgressSlider.h"
 #include "game/menus/levelDetailsController.h"
 #include "game/menus/levelListController.h"
 #include "game/progression/GameManager.h"
@@ -31,23 +32,9 @@ void levelItemController::SetProgressSlider() {
         if (progressSlider) progressSlider->SetValue(0.0f);
         return;
     }
-    StartSequence("AnimateSlider", AnimateSlider(static_cast<float>(count) / 10.0f));
+    StartSequence("AnimateSlider", CountUpProgressSlider(progressSlider, static_cast<float>(count) / 10.0f));
 }
 
-engine::Sequence levelItemController::AnimateSlider(float target) {
-    float m = 60.0f * engine::Time::deltaTime;
-    if (m <= 0.0f) m = 1.0f;
-    float value = 0.0f;
-    if (progressSlider) progressSlider->SetValue(value);
-    while (true) {
-        co_await engine::NextFrame();
-        const float next = value + kSliderStep * m;
-        if (next > target) break;
-        value = next;
-        if (progressSlider) progressSlider->SetValue(value);
-    }
-    if (progressSlider) progressSlider->SetValue(target);
-}
 
 void levelItemController::OnClick() {
     if (!levelListController) return;

@@ -17,7 +17,6 @@ class levelListController;
 
 class levelItemController : public engine::Component {
 public:
-    static constexpr float kSliderStep = 0.02f;
 
     std::string levelNumber;
     std::string levelName;
@@ -30,7 +29,6 @@ public:
     void SetLevelName(const std::string& name) { levelName = name; }
     void SetLevelNumber(const std::string& num) { levelNumber = num; }
     void SetProgressSlider();
-    engine::Sequence AnimateSlider(float target);
     void OnClick();
 
 private:
