@@ -123,7 +123,7 @@ private:
     void LeaveLevelFor(const std::string& levelToLoad);
     bool RiderCrashedOrFinished() const;
 
-    // Calls into the in-level interface: they do nothing until it sits on "UI Root".
+    // Calls into the in-level interface on "UI Root" (nothing happens where there is none).
     bool OverlayActive() const;
     bool GamePaused() const;
     void ResetInterface();
