@@ -2,12 +2,15 @@
 
 #include <SDL2/SDL.h>
 
+#include <csignal>
 #include <iostream>
+#include <memory>
 
 #include "app/WindowLoop.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/core/Time.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/UiSound.h"
@@ -17,10 +20,14 @@
 #include "engine/input/ScriptInputSource.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/RepeatedFailure.h"
 #include "app/RunReport.h"
+#include "engine/platform/FileIO.h"
 #include "game/corvid-utilities/reviews/CorvidReviews.h"
+#include "game/progression/GameManager.h"
 #include "game/progression/LevelCatalogue.h"
 #include "game/scenes/DirectLevel.h"
+#include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/GameScenes.h"
 
@@ -28,9 +35,11 @@ namespace dirtline {
 
 namespace {
 
+// --seconds counts unscaled time (1/60 s a frame headless, the real clock in a window), so a
+// run that stops the game clock (a pause panel, a tutorial card) still ends.
 bool LimitReached(const LaunchOptions& o) {
     if (o.frames && engine::Time::frameCount >= *o.frames) return true;
-    if (o.seconds && engine::Time::timeExact + 1e-9 >= *o.seconds) return true;
+    if (o.seconds && engine::Time::realtimeExact + 1e-9 >= *o.seconds) return true;
     return false;
 }
 
@@ -39,7 +48,7 @@ bool LimitReached(const LaunchOptions& o) {
 bool SetUpInput(engine::Runtime& runtime, const LaunchOptions& o) {
     auto& input = runtime.Service<engine::InputSystem>();
     std::string why;
-    if (auto bindings = engine::InputBindings::Load(std::string(DIRTLINE_SOURCE_DIR) + "/content/input.json", why))
+    if (auto bindings = engine::InputBindings::Load(engine::ContentFolder::Path("input.json"), why))
         input.bindings = std::move(*bindings);
     else
         engine::Log::Error("Input", why);
@@ -80,13 +89,25 @@ std::string ChosenLevelScene(engine::Runtime& runtime, const LaunchOptions& o) {
                       << ")\n";
             return {};
         }
-    std::cerr << "dirtline: there is no level called \"" << o.level << "\"\n";
+    std::cerr << "dirtline: there is no level called \"" << o.level << "\" (no such identifier, and no "
+              << LevelFilePath(o.level) << ")\n";
     return {};
 }
 
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
+    // A closed pipe on standard error (the game's output piped into a program that has ended)
+    // must not end the game: writes to it just fail.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!options.contentDir.empty()) engine::ContentFolder::SetRoot(options.contentDir);
+    if (!engine::ContentFolder::Holds(engine::ContentFolder::Root())) {
+        std::cerr << "dirtline: "
+                  << (options.contentDir.empty() ? engine::ContentFolder::MissingMessage()
+                                                 : "no content (catalogue.json) in " + engine::ContentFolder::Root())
+                  << "\n";
+        return 2;
+    }
     auto folder = engine::DataFolder::Prepare(options.dataDir);
     if (!folder) {
         std::cerr << "dirtline: no usable data folder\n";
@@ -123,7 +144,7 @@ int RunGame(const LaunchOptions& options) {
             engine::PlayerPrefs::Use(nullptr);
             return 2;
         }
-        if (!options.level.empty()) PrepareDirectLevel(runtime, options.level);
+        if (!options.level.empty() || !options.levelFile.empty()) PrepareDirectLevel(runtime, options.level);
         // The review prompt's launch and day counts, once per start of the game.
         Corvidworks::Utilities::CorvidReviews::Initialize();
         runtime.LoadSceneNow(first);
@@ -131,10 +152,18 @@ int RunGame(const LaunchOptions& options) {
         if (options.headless && options.screenshotFile.empty()) {
             // Headless: fixed 1/60 s frames, as fast as the machine allows, and no GL at all
             // (a screenshot asked for headless is drawn through the offscreen driver instead).
+            // Preferences changed during the frame are written at its end; a write that keeps
+            // failing is retried less and less often.
+            engine::RepeatedFailure prefsWrites("PlayerPrefs");
             while (!runtime.quitRequested() && !LimitReached(options)) {
                 runtime.Frame(1.0 / 60.0);
                 report.Sample(runtime);
-                prefs.Save();
+                if (prefs.dirty() && prefsWrites.Due()) {
+                    if (prefs.Save())
+                        prefsWrites.Succeeded("saving the preferences");
+                    else
+                        prefsWrites.Failed();
+                }
             }
         } else {
             status = RunWindowLoop(runtime, options, [&] {
@@ -153,6 +182,11 @@ int RunGame(const LaunchOptions& options) {
         if (!runtime.Service<engine::InputSystem>().SaveRecording(&recordError)) {
             engine::Log::Error("Input", recordError);
             if (status == 0) status = 1;
+        }
+        // A catalogue that cannot be used stops the game at start-up; that run has failed.
+        if (GameManager::Instance && !GameManager::Instance->catalogueError.empty()) {
+            std::cerr << "dirtline: the level catalogue cannot be used: " << GameManager::Instance->catalogueError << "\n";
+            status = 2;
         }
         runtime.Shutdown();
         Corvidworks::Utilities::CorvidReviews::Shutdown();

@@ -5,6 +5,21 @@
 
 namespace dirtline {
 
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size() || x > 5 || text.size() - x - 1 > 5) return false;
+    auto side = [](const std::string& digits, int& out) {
+        if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(digits);
+        return out >= 320 && out <= 8192;
+    };
+    int w = 0, h = 0;
+    if (!side(text.substr(0, x), w) || !side(text.substr(x + 1), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 LaunchOptions ParseCommandLine(int argc, char** argv, std::optional<int>& exitCode) {
     LaunchOptions o;
     CLI::App app{"dirtline: a side-view BMX trick-riding game", "dirtline"};
@@ -12,17 +27,31 @@ LaunchOptions ParseCommandLine(int argc, char** argv, std::optional<int>& exitCo
     app.add_flag("--offscreen", o.offscreen, "render into an offscreen context, with no display");
     app.add_flag("--dev", o.dev, "development build behaviour (extra logging)");
     app.add_option("--frames", o.frames, "stop after this many frames")->check(CLI::Range(1, 1000000000));
-    app.add_option("--seconds", o.seconds, "stop after this many seconds of game time")->check(CLI::Range(0.001, 1.0e9));
+    app.add_option("--seconds", o.seconds,
+                   "stop after this many seconds of unscaled time (1/60 s a frame headless, the real clock in a "
+                   "window): pauses and slow motion count as they pass")
+        ->check(CLI::Range(0.001, 1.0e9));
     app.add_option("--scene", o.scene, "the first scene to load (default: the start-up scene)");
     app.add_option("--data-dir", o.dataDir, "the data folder (default: $XDG_DATA_HOME/dirtline)");
+    app.add_option("--content-dir", o.contentDir, "the game's content folder (default: $DIRTLINE_CONTENT_DIR, else found beside the executable)");
     app.add_option("--screenshot", o.screenshotFile, "write a frame to this PNG file (then stop, unless --frames or --seconds)");
     app.add_option("--screenshot-frame", o.screenshotFrame, "the frame --screenshot saves (default: the last of --frames, else 1)")
         ->check(CLI::Range(1, 1000000000));
-    app.add_option("--input", o.inputFile, "play a script of timed input events (one per line: TIME EVENT)");
+    app.add_option("--input", o.inputFile,
+                   "play a script of timed input events (one per line: TIME EVENT; a value out of range, such as "
+                   "a tilt beyond -1 or 1, stops the run with its line number)");
     app.add_option("--record", o.recordFile, "write the run's input to FILE, replayable with --input");
     app.add_option("--level", o.level, "open a level directly: an identifier such as starter_1, or test_track");
     app.add_option("--level-file", o.levelFile, "open the level in this file (checked first; a bad file is refused)");
     app.add_option("--report", o.reportFile, "write a JSON report of the run to FILE when it ends");
+    app.add_option_function<std::string>(
+           "--window-size",
+           [&o](const std::string& text) {
+               if (!ParseWindowSize(text, o.windowWidth, o.windowHeight))
+                   throw CLI::ValidationError("--window-size", "\"" + text + "\" is not WxH with each side 320 to 8192");
+           },
+           "the window's size, such as 1920x1080 (default 1280x720); offscreen runs draw at exactly this size")
+        ->type_name("WxH");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -14,6 +14,7 @@ struct LaunchOptions {
     std::optional<double> seconds;
     std::string scene;
     std::string dataDir;
+    std::string contentDir;  // the game's content folder (default: found next to the executable)
     std::string screenshotFile;            // write a frame to this PNG
     std::optional<int> screenshotFrame;    // which frame (default: the last of --frames, else 1)
     std::string inputFile;   // a script of timed input events to play
@@ -21,7 +22,12 @@ struct LaunchOptions {
     std::string level;       // a level identifier ("starter_1") or level scene name ("test_track") to open
     std::string levelFile;   // a level file from anywhere to open
     std::string reportFile;  // where to write the run's report (JSON) when it ends
+    int windowWidth = 1280;  // the window's size in screen units (--window-size WxH)
+    int windowHeight = 720;
 };
+
+// Reads "WxH" (each side 320 to 8192) into width and height; false when it is not that.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 // Parses the command line. On --help prints the help and returns exit status 0 in exitCode;
 // on a bad flag or value prints a clear message and returns 2; otherwise leaves exitCode empty.

@@ -1,6 +1,7 @@
 #include "app/RunReport.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -65,7 +66,16 @@ void RunReport::Sample(engine::Runtime& runtime) {
     seen_.frontflips = s->frontflipsLogged;
 
     position_ = player->transform().position();
-    if (const auto* body = player->GetComponent<engine::Rigidbody>()) velocity_ = body->velocity;
+    if (const auto* body = player->GetComponent<engine::Rigidbody>()) {
+        velocity_ = body->velocity;
+        pitchRate_ = glm::degrees(body->angularVelocity.z);
+    }
+    // The bike's nose along its right axis: its angle above the horizontal is the pitch.
+    const glm::vec3 nose = player->transform().right();
+    pitch_ = glm::degrees(std::atan2(nose.y, nose.x));
+    if (const engine::Transform* model = player->transform().Find("riderAndBike")) yaw_ = model->localEulerAngles().y;
+    attitude_ = {s->fwInAir, s->bwInAir, s->fpInAir, s->bpInAir, s->canTrick, s->isTricking, s->isSpinning,
+                 grinding, manualling, s->isOnManualPad};
     if (s->isActive && !s->hasCrashed) maxSpeed_ = std::max(maxSpeed_, glm::length(velocity_));
     active_ = s->isActive;
     crashed_ = s->hasCrashed;
@@ -116,7 +126,19 @@ std::string RunReport::ToJson(const engine::Runtime& runtime) const {
           {"hasFinishedLevel", finished_},
           {"crashes", crashes_},
           {"flips", {{"back", backflips_}, {"front", frontflips_}}},
-          {"airtime", airtime_}}},
+          {"airtime", airtime_},
+          {"pitch", pitch_},
+          {"pitchRate", pitchRate_},
+          {"yaw", yaw_},
+          {"contacts",
+           {{"frontWheel", !attitude_.fwInAir}, {"backWheel", !attitude_.bwInAir},
+            {"frontPeg", !attitude_.fpInAir}, {"backPeg", !attitude_.bpInAir}}},
+          {"canTrick", attitude_.canTrick},
+          {"isTricking", attitude_.isTricking},
+          {"isSpinning", attitude_.isSpinning},
+          {"grinding", attitude_.grinding},
+          {"manualling", attitude_.manualling},
+          {"onManualPad", attitude_.onManualPad}}},
         {"events", std::move(events)},
         {"flow", FlowJson(runtime)},
     };

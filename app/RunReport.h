@@ -51,6 +51,14 @@ private:
     double airborneSince_ = 0.0;
     glm::vec3 position_{0.0f}, velocity_{0.0f}, start_{0.0f};
     bool active_ = false, crashed_ = false, finished_ = false;
+    // The bike's attitude at the last sample, for riders that steer by it: the pitch in degrees
+    // (nose up positive, in (-180, 180]), its rate about z in degrees a second, the spin yaw of
+    // the rider and bike model in degrees, and the contact and trick flags.
+    float pitch_ = 0.0f, pitchRate_ = 0.0f, yaw_ = 0.0f;
+    struct Attitude {
+        bool fwInAir = true, bwInAir = true, fpInAir = true, bpInAir = true, canTrick = false, isTricking = false,
+             isSpinning = false, grinding = false, manualling = false, onManualPad = false;
+    } attitude_;
 };
 
 }  // namespace dirtline

@@ -24,7 +24,7 @@ struct GlWindow {
 };
 
 // A GL 3.3 core context, or GLES 3.0 where that is all there is.
-GlWindow OpenWindow(bool offscreen) {
+GlWindow OpenWindow(bool offscreen, int width, int height) {
     struct Profile {
         int profile, major, minor;
         const char* name;
@@ -40,7 +40,7 @@ GlWindow OpenWindow(bool offscreen) {
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (offscreen) flags |= SDL_WINDOW_HIDDEN;
         GlWindow w;
-        w.window = SDL_CreateWindow("dirtline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
+        w.window = SDL_CreateWindow("dirtline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!w.window) {
             engine::Log::Warning("Window", std::string("no window with ") + p.name + ": " + SDL_GetError());
             continue;
@@ -71,7 +71,7 @@ int RunWindowLoop(engine::Runtime& runtime, const LaunchOptions& options, const 
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const bool offscreen = driver == "offscreen";
-    GlWindow gl = OpenWindow(offscreen);
+    GlWindow gl = OpenWindow(offscreen, options.windowWidth, options.windowHeight);
     if (!gl.window) {
         engine::Log::Error("Window", "cannot open a window with a GL 3.3 or GLES 3.0 context on the \"" + driver + "\" video driver");
         SDL_Quit();
@@ -122,7 +122,8 @@ int RunWindowLoop(engine::Runtime& runtime, const LaunchOptions& options, const 
             fullscreen = engine::Screen::fullScreen;
             SDL_SetWindowFullscreen(gl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         }
-        int w = 1280, h = 720;
+        // Read every frame, so a window resized by the player lays its interface out anew.
+        int w = options.windowWidth, h = options.windowHeight;
         SDL_GL_GetDrawableSize(gl.window, &w, &h);
         renderer.SetOutputSize(w, h);
         // With no display there is nothing to keep pace with: fixed 1/60 s frames, at once.

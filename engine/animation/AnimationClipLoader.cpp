@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/JsonReader.h"
 
 namespace engine {
 
@@ -20,7 +21,9 @@ struct ParseFault {
 
 float Number(const json& j, const std::string& where) {
     if (!j.is_number()) throw ParseFault{where + " must be a number"};
-    return j.get<float>();
+    auto f = JsonReader::Float(j);
+    if (!f) throw ParseFault{where + " must be a finite number within float range"};
+    return *f;
 }
 
 VectorCurve ReadKeys(const json& arr, const std::string& where) {
@@ -106,25 +109,31 @@ std::shared_ptr<AnimationClip> Build(const json& j) {
 
 }  // namespace
 
-std::shared_ptr<AnimationClip> AnimationClipLoader::Parse(const std::string& text, std::string* error) {
+namespace {
+
+std::shared_ptr<AnimationClip> FromDocument(const JsonReader::Result& parsed, std::string* error) {
+    if (!parsed) {
+        if (error) *error = parsed.error;
+        return nullptr;
+    }
     try {
-        return Build(json::parse(text));
+        return Build(parsed.document);
     } catch (const ParseFault& f) {
         if (error) *error = f.what;
-    } catch (const json::exception& e) {
-        if (error) *error = e.what();
+    } catch (const std::exception& e) {
+        if (error) *error = JsonReader::Describe(e);
     }
     return nullptr;
 }
 
+}  // namespace
+
+std::shared_ptr<AnimationClip> AnimationClipLoader::Parse(const std::string& text, std::string* error) {
+    return FromDocument(JsonReader::Parse(text, "clip", ContentFileLimits), error);
+}
+
 std::shared_ptr<AnimationClip> AnimationClipLoader::LoadFile(const std::string& path, std::string* error) {
-    std::string readError;
-    auto text = FileIO::ReadWholeFile(path, &readError);
-    if (!text) {
-        if (error) *error = readError.empty() ? "cannot read the file" : readError;
-        return nullptr;
-    }
-    return Parse(*text, error);
+    return FromDocument(JsonReader::ReadFile(path, ContentFileLimits), error);
 }
 
 std::vector<std::shared_ptr<AnimationClip>> AnimationClipLoader::LoadFolder(const std::string& folder) {

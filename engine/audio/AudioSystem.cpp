@@ -9,10 +9,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/ContentFolder.h"
 
 namespace engine {
 
-AudioSystem::AudioSystem(Runtime&) : sounds(std::string(DIRTLINE_SOURCE_DIR) + "/content/sounds") {
+AudioSystem::AudioSystem(Runtime&) : sounds(ContentFolder::Path("sounds")) {
     if (!Application::isHeadless) {
         std::string error;
         if (auto al = OpenAlAudioBackend::Open(error)) {

@@ -7,6 +7,7 @@
 
 #include "engine/input/InputFrame.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/JsonReader.h"
 
 namespace engine {
 
@@ -50,9 +51,23 @@ std::vector<std::string> Keys(const json& j, const char* field, const std::strin
 
 }  // namespace
 
+namespace {
+std::optional<InputBindings> FromDocument(const nlohmann::json& root, std::string& error);
+}  // namespace
+
 std::optional<InputBindings> InputBindings::Parse(const std::string& text, std::string& error) {
+    JsonReader::Result parsed = JsonReader::Parse(text, "bindings", ContentFileLimits);
+    if (!parsed) {
+        error = parsed.error;
+        return std::nullopt;
+    }
+    return FromDocument(parsed.document, error);
+}
+
+namespace {
+
+std::optional<InputBindings> FromDocument(const nlohmann::json& root, std::string& error) {
     try {
-        json root = json::parse(text);
         InputBindings b;
         if (root.contains("buttons")) {
             for (const auto& [name, j] : root.at("buttons").items()) {
@@ -97,19 +112,20 @@ std::optional<InputBindings> InputBindings::Parse(const std::string& text, std::
             if (!b.HasAxis(axis)) b.axes[axis] = AxisBinding{};
         return b;
     } catch (const std::exception& e) {
-        error = e.what();
+        error = JsonReader::Describe(e);
         return std::nullopt;
     }
 }
 
+}  // namespace
+
 std::optional<InputBindings> InputBindings::Load(const std::string& path, std::string& error) {
-    std::string readError;
-    auto text = FileIO::ReadWholeFile(path, &readError);
-    if (!text) {
-        error = path + ": " + readError;
+    JsonReader::Result parsed = JsonReader::ReadFile(path, ContentFileLimits);
+    if (!parsed) {
+        error = parsed.error;
         return std::nullopt;
     }
-    auto b = Parse(*text, error);
+    auto b = FromDocument(parsed.document, error);
     if (!b) error = path + ": " + error;
     return b;
 }

@@ -36,6 +36,7 @@ std::string InputFrame::Describe() const {
     list("buttons", buttons);
     list("bdown", buttonsDown);
     list("bup", buttonsUp);
+    list("pad", pad);
     for (const auto& [name, v] : axes)
         if (v != 0.0f) s << ' ' << name << '=' << v;
     if (acceleration != glm::vec3(0.0f))

@@ -31,7 +31,9 @@ struct InputFrame {
     std::set<std::string> buttons, buttonsDown, buttonsUp;  // named buttons, the same
     std::map<std::string, float> axes;                      // named axes in [-1, 1]
     glm::vec3 acceleration{};                               // units of g
-    bool back = false, backDown = false, backUp = false;   // Escape or the gamepad's back button
+    bool back = false, backDown = false, backUp = false;   // Escape or the gamepad's back or B button
+    // Gamepad buttons by SDL's names ("a", "b", "dpup", "start"), held, went down, came up.
+    std::set<std::string> pad, padDown, padUp;
 
     bool operator==(const InputFrame&) const = default;
     // A readable one-line summary (test failures, debugging).

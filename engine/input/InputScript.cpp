@@ -9,6 +9,38 @@
 
 namespace engine {
 
+namespace {
+
+// How far from the origin a scripted touch may be, in pixels (a mouse held outside the window
+// reads a little past its edges).
+constexpr float kTouchReach = 1.0e6f;
+
+// Every number a device can report has a range; a script line outside it is refused, so that
+// no script can push the game where no player could. Empty when the event is in range.
+std::string OutOfRange(const InputEvent& e) {
+    auto within = [](float v, float limit) { return std::isfinite(v) && v >= -limit && v <= limit; };
+    switch (e.kind) {
+        case InputEventKind::Tilt:
+            for (int i = 0; i < (e.fullTilt ? 3 : 1); ++i)
+                if (!within(e.value[i], 1.0f)) return "tilt must be within -1 and 1 (units of g)";
+            return {};
+        case InputEventKind::Axis:
+            return within(e.value.x, 1.0f) ? std::string() : "axis value must be within -1 and 1";
+        case InputEventKind::Stick:
+            return within(e.value.x, 1.0f) && within(e.value.y, 1.0f) ? std::string()
+                                                                       : "stick deflection must be within -1 and 1";
+        case InputEventKind::Pad:
+            return within(e.value.x, 1.0f) ? std::string() : "pad value must be within -1 and 1";
+        case InputEventKind::Touch:
+            return within(e.value.x, kTouchReach) && within(e.value.y, kTouchReach)
+                       ? std::string()
+                       : "touch position must be within -1000000 and 1000000 pixels";
+        default: return {};
+    }
+}
+
+}  // namespace
+
 std::string InputScriptError::Describe() const {
     if (line <= 0) return file + ": " + message;
     return file + ":" + std::to_string(line) + ": " + message;
@@ -54,6 +86,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         std::string why;
         auto event = InputEvent::Parse(timeEnd == std::string_view::npos ? std::string_view() : line.substr(timeEnd), why);
         if (!event) return fail(why);
+        if (std::string range = OutOfRange(*event); !range.empty()) return fail(range);
         script.events.push_back({t, std::move(*event)});
         script.lines_.push_back(lineNo);
         if (end == text.size()) break;
@@ -63,7 +96,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 
 std::optional<InputScript> InputScript::Load(const std::string& path, InputScriptError& error) {
     std::string why;
-    auto text = FileIO::ReadWholeFile(path, &why);
+    auto text = FileIO::ReadWholeFile(path, kMaxBytes, &why);
     if (!text) {
         error = {path, 0, "cannot read the input script: " + why};
         return std::nullopt;

@@ -4,7 +4,11 @@
 //   0.50 press Pump
 //   2.00 tilt -0.40
 //   5.00 touch 1 down 120 640
-// Recordings are written in the same form, so a recording is a script.
+// Recordings are written in the same form, so a recording is a script. Numbers are checked
+// against what a device can report: tilt (each of x, y, z, in g), stick, pad and axis values
+// within -1 and 1, touches within a million pixels, times finite, not negative and in order.
+// A line outside those ranges is refused with its line number, never clamped.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +35,9 @@ struct InputScriptError {
 
 class InputScript {
 public:
+    // A longer file is refused before it is read (about an hour of events on every frame).
+    static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
+
     std::vector<TimedInputEvent> events;
 
     // Parses script text; the file name is only used in errors.

@@ -12,6 +12,11 @@ namespace engine {
 namespace {
 constexpr const char* kBackKey = "escape";
 constexpr const char* kPadBack = "back";
+constexpr const char* kPadCancel = "b";
+// The gamepad's buttons, as SDL names them (its axes are not buttons).
+constexpr const char* kPadButtons[] = {"a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick",
+                                       "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright",
+                                       "misc1", "paddle1", "paddle2", "paddle3", "paddle4", "touchpad"};
 
 bool Held(const std::map<std::string, float>& pad, const std::string& control) {
     auto it = pad.find(control);
@@ -166,8 +171,16 @@ void InputSystem::BuildFrame() {
     f.frame = frame_.frame + 1;
     f.time = clock_;
 
+    for (const char* b : kPadButtons)
+        if (Held(pad_, b)) f.pad.insert(b);
+    for (const auto& b : f.pad)
+        if (!frame_.pad.count(b)) f.padDown.insert(b);
+    for (const auto& b : frame_.pad)
+        if (!f.pad.count(b)) f.padUp.insert(b);
+
     f.keys = keys_;
-    if (Held(pad_, kPadBack)) f.keys.insert(kBackKey);  // the gamepad's back button is the back key
+    // The gamepad's back and B buttons are the back key.
+    if (Held(pad_, kPadBack) || Held(pad_, kPadCancel)) f.keys.insert(kBackKey);
     for (const auto& k : f.keys)
         if (!frame_.keys.count(k)) f.keysDown.insert(k);
     for (const auto& k : frame_.keys)

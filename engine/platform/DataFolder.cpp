@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileIO.h"
 
 namespace engine {
 
@@ -21,7 +22,11 @@ std::optional<std::string> DataFolder::Prepare(const std::string& overridePath) 
         Log::Error("DataFolder", "cannot create the data folder " + path + ": " + ec.message());
         return std::nullopt;
     }
-    return std::filesystem::absolute(path, ec).lexically_normal().string();
+    std::string folder = std::filesystem::absolute(path, ec).lexically_normal().string();
+    // Writes that a killed game left half done; their old files are whole and stay.
+    if (int stale = FileIO::RemoveStaleTemporaries(folder))
+        Log::Info("DataFolder", "removed " + std::to_string(stale) + " temporary file(s) of interrupted writes in " + folder);
+    return folder;
 }
 
 std::string DataFolder::PathOf(const std::string& folder, const std::string& fileName) {

@@ -8,7 +8,8 @@ namespace engine {
 
 class DataFolder {
 public:
-    // Resolves the folder and creates it. Returns an empty optional (and logs) when it cannot be made.
+    // Resolves the folder and creates it, and removes the temporary files of writes that other
+    // (now gone) runs left in it. Returns an empty optional (and logs) when it cannot be made.
     static std::optional<std::string> Prepare(const std::string& overridePath = {});
     static std::string DefaultPath();
     // A file inside the data folder; only a plain file name is accepted.

@@ -1,9 +1,8 @@
 #include "engine/platform/PreferenceStore.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/JsonReader.h"
 
 namespace engine {
 
@@ -18,34 +17,54 @@ bool PreferenceStore::Load() {
     floats_.clear();
     strings_.clear();
     dirty_ = false;
-    if (path_.empty() || !FileIO::Exists(path_)) return true;
-    std::string error;
-    auto text = FileIO::ReadWholeFile(path_, &error);
-    if (!text) {
-        Log::Error(kTag, "cannot read preferences: " + error + "; starting on defaults");
+    keepFile_ = false;
+    keepFileLogged_ = false;
+    if (path_.empty()) return true;
+    JsonReader::Result read = JsonReader::ReadFile(path_, SaveFileLimits);
+    if (read.fault == JsonReader::Fault::Missing) return true;
+    if (!read && read.fault != JsonReader::Fault::Invalid) {
+        // The file is there but could not be read (permissions, a folder, too large): it may
+        // hold the player's settings, so it is never replaced by defaults.
+        keepFile_ = true;
+        Log::Error(kTag, read.error + "; starting on defaults and leaving the file as it is");
         return false;
     }
     try {
-        auto doc = nlohmann::json::parse(*text);
-        if (!doc.is_object()) throw std::runtime_error("the document is not a JSON object");
+        if (!read) throw std::runtime_error(read.error);
+        const nlohmann::json& doc = read.document;
+        if (!doc.is_object()) throw std::runtime_error(path_ + ": $: expected an object, found " + JsonReader::Describe(doc));
         std::map<std::string, int> ints;
         std::map<std::string, float> floats;
         std::map<std::string, std::string> strings;
-        if (doc.contains("ints"))
-            for (auto& [k, v] : doc.at("ints").items()) {
-                if (!v.is_number_integer()) throw std::runtime_error("\"ints\"/" + k + " is not an integer");
-                auto n = v.get<long long>();
-                if (n < INT32_MIN || n > INT32_MAX) throw std::runtime_error("\"ints\"/" + k + " is out of range");
-                ints[k] = static_cast<int>(n);
+        auto section = [&](const char* name) -> const nlohmann::json* {
+            auto it = doc.find(name);
+            if (it == doc.end()) return nullptr;
+            if (!it->is_object())
+                throw std::runtime_error(path_ + ": $." + name + ": expected an object, found " + JsonReader::Describe(*it));
+            return &*it;
+        };
+        auto where = [&](const char* name, const std::string& key) {
+            return path_ + ": $." + name + "[\"" + JsonReader::Quote(key) + "\"]: ";
+        };
+        if (const auto* s = section("ints"))
+            for (auto& [k, v] : s->items()) {
+                auto n = JsonReader::Int(v);
+                if (!n)
+                    throw std::runtime_error(where("ints", k) + "expected a 32-bit integer, found " +
+                                             (v.is_number_integer() ? "one out of range" : JsonReader::Describe(v)));
+                ints[k] = *n;
             }
-        if (doc.contains("floats"))
-            for (auto& [k, v] : doc.at("floats").items()) {
-                if (!v.is_number()) throw std::runtime_error("\"floats\"/" + k + " is not a number");
-                floats[k] = v.get<float>();
+        if (const auto* s = section("floats"))
+            for (auto& [k, v] : s->items()) {
+                auto f = JsonReader::Float(v);
+                if (!f)
+                    throw std::runtime_error(where("floats", k) + "expected a number within float range, found " +
+                                             (v.is_number() ? "one out of range" : JsonReader::Describe(v)));
+                floats[k] = *f;
             }
-        if (doc.contains("strings"))
-            for (auto& [k, v] : doc.at("strings").items()) {
-                if (!v.is_string()) throw std::runtime_error("\"strings\"/" + k + " is not a text");
+        if (const auto* s = section("strings"))
+            for (auto& [k, v] : s->items()) {
+                if (!v.is_string()) throw std::runtime_error(where("strings", k) + "expected a string, found " + JsonReader::Describe(v));
                 strings[k] = v.get<std::string>();
             }
         ints_ = std::move(ints);
@@ -54,7 +73,7 @@ bool PreferenceStore::Load() {
         return true;
     } catch (const std::exception& e) {
         auto aside = FileIO::MoveAside(path_, "corrupt");
-        Log::Error(kTag, "preferences file " + path_ + " cannot be parsed (" + e.what() + "); kept as " +
+        Log::Error(kTag, std::string("preferences cannot be used: ") + e.what() + "; kept as " +
                              (aside ? *aside : std::string("(could not move it)")) + ", starting on defaults");
         return false;
     }
@@ -70,6 +89,12 @@ std::string PreferenceStore::Serialize() const {
 
 bool PreferenceStore::Save() {
     if (!dirty_ || path_.empty()) return true;
+    if (keepFile_) {
+        if (!keepFileLogged_)
+            Log::Error(kTag, "not saving preferences over " + path_ + ", which could not be read; changes stay in memory");
+        keepFileLogged_ = true;
+        return false;
+    }
     std::string error;
     if (!FileIO::WriteWholeFileAtomic(path_, Serialize(), &error)) {
         Log::Error(kTag, "cannot save preferences: " + error);

@@ -12,9 +12,12 @@ public:
     explicit PreferenceStore(std::string path);
 
     // Reads the file. A file that cannot be parsed is moved aside (kept), logged, and the
-    // store starts empty. Returns false when the file was bad.
+    // store starts empty. A file that is there but cannot be read (permissions, not a plain
+    // file, too large) is logged and left alone: the store starts empty and never writes over
+    // it. Returns false when the file was bad.
     bool Load();
-    // Writes the file when there are unsaved changes. Returns false when the write failed.
+    // Writes the file when there are unsaved changes. Returns false when the write failed or
+    // the file is one that could not be read.
     bool Save();
     bool dirty() const { return dirty_; }
     const std::string& path() const { return path_; }
@@ -38,6 +41,8 @@ private:
     std::map<std::string, float> floats_;
     std::map<std::string, std::string> strings_;
     bool dirty_ = false;
+    bool keepFile_ = false;  // the file could not be read, so it is never replaced
+    bool keepFileLogged_ = false;
 };
 
 // The process-wide preference store, as the game calls it.

@@ -5,9 +5,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/JsonReader.h"
 
 namespace engine {
+
+std::string Resources::ContentRoot() { return contentRoot.empty() ? ContentFolder::Root() : contentRoot; }
 
 namespace {
 
@@ -66,62 +70,99 @@ Material::Shader ShaderOf(const std::string& s) {
 
 }  // namespace
 
+struct Resources::Description {
+    json textures = json::object();
+    json materials = json::object();
+};
+
 void Resources::EnsureLoaded() {
     if (loaded_) return;
     loaded_ = true;
-    std::string file = contentRoot + "/" + materialsFile;
-    auto text = FileIO::ReadWholeFile(file);
-    if (!text) {
+    auto description = std::make_shared<Description>();
+    description_ = description;
+    std::string file = ContentRoot() + "/" + materialsFile;
+    JsonReader::Result read = JsonReader::ReadFile(file, ContentFileLimits);
+    if (read.fault == JsonReader::Fault::Missing) {
         Log::Warning("Resources", "no material list at " + file);
         return;
     }
-    json doc = json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("Resources", file + " is not valid JSON; no materials loaded from it");
+    if (!read || !read.document.is_object()) {
+        Log::Error("Resources", (read ? file + ": $: expected an object, found " + JsonReader::Describe(read.document)
+                                      : read.error) +
+                                    "; no materials loaded from it");
         return;
     }
-    // Textures first, so materials can name them.
-    if (doc.contains("textures") && doc["textures"].is_object())
-        for (auto& [name, t] : doc["textures"].items()) {
-            if (!t.is_object()) continue;
-            std::shared_ptr<Texture> tex;
-            if (t.contains("file")) {
-                tex = Texture::LoadFile(contentRoot + "/" + t.value("file", ""));
-                if (tex) {
-                    tex->wrap = t.value("wrap", "repeat") == "clamp" ? Texture::Wrap::Clamp : Texture::Wrap::Repeat;
-                    tex->mipmaps = true;
-                }
-            } else {
-                tex = Generate(name, t);
-            }
-            if (tex && !textures_.count(name)) textures_[name] = tex;
+    json& doc = read.document;
+    if (doc.contains("textures") && doc["textures"].is_object()) description->textures = std::move(doc["textures"]);
+    if (doc.contains("materials") && doc["materials"].is_object()) description->materials = std::move(doc["materials"]);
+}
+
+std::shared_ptr<Texture> Resources::MakeDescribedTexture(const std::string& name) {
+    // A field of the wrong type in the description costs that texture only.
+    try {
+        return MakeTextureFromDescription(name);
+    } catch (const std::exception& e) {
+        Log::Error("Resources", materialsFile + ": $.textures[\"" + JsonReader::Quote(name) + "\"]: " + JsonReader::Describe(e));
+        return nullptr;
+    }
+}
+
+std::shared_ptr<Texture> Resources::MakeTextureFromDescription(const std::string& name) {
+    if (!description_ || !description_->textures.contains(name)) return nullptr;
+    const json& t = description_->textures[name];
+    if (!t.is_object()) return nullptr;
+    std::shared_ptr<Texture> tex;
+    if (t.contains("file")) {
+        tex = Texture::LoadFile(ContentRoot() + "/" + t.value("file", ""));
+        if (tex) {
+            tex->wrap = t.value("wrap", "repeat") == "clamp" ? Texture::Wrap::Clamp : Texture::Wrap::Repeat;
+            tex->mipmaps = true;
         }
-    if (doc.contains("materials") && doc["materials"].is_object())
-        for (auto& [name, m] : doc["materials"].items()) {
-            if (!m.is_object() || materials_.count(name)) continue;
-            auto mat = std::make_shared<Material>(name, ShaderOf(m.value("shader", "lit")));
-            for (auto& [key, value] : m.items())
-                if (!key.empty() && key[0] == '_') mat->SetColor(key, ReadColor(value, glm::vec4(1.0f)));
-            mat->transparent = m.value("transparent", false);
-            mat->doubleSided = m.value("doubleSided", false);
-            mat->renderQueue = m.value("renderQueue", 0);
-            if (m.contains("textureScale")) {
-                auto s = ReadColor(m["textureScale"].is_array() && m["textureScale"].size() == 2
-                                       ? json::array({m["textureScale"][0], m["textureScale"][1], 0})
-                                       : json(),
-                                   glm::vec4(1.0f));
-                mat->mainTextureScale = {s.x, s.y};
-            }
-            if (m.contains("texture") && m["texture"].is_string()) {
-                std::string tname = m["texture"].get<std::string>();
-                auto it = textures_.find(tname);
-                if (it != textures_.end())
-                    mat->mainTexture = it->second;
-                else
-                    Log::Warning("Resources", "material \"" + name + "\" names a missing texture \"" + tname + "\"");
-            }
-            materials_[name] = mat;
-        }
+    } else {
+        tex = Generate(name, t);
+    }
+    if (tex) textures_[name] = tex;
+    return tex;
+}
+
+std::shared_ptr<Material> Resources::MakeDescribedMaterial(const std::string& name) {
+    // A field of the wrong type in the description costs that material only.
+    try {
+        return MakeMaterialFromDescription(name);
+    } catch (const std::exception& e) {
+        Log::Error("Resources", materialsFile + ": $.materials[\"" + JsonReader::Quote(name) + "\"]: " + JsonReader::Describe(e));
+        return nullptr;
+    }
+}
+
+std::shared_ptr<Material> Resources::MakeMaterialFromDescription(const std::string& name) {
+    if (!description_ || !description_->materials.contains(name)) return nullptr;
+    const json& m = description_->materials[name];
+    if (!m.is_object()) return nullptr;
+    auto mat = std::make_shared<Material>(name, ShaderOf(m.value("shader", "lit")));
+    for (auto& [key, value] : m.items())
+        if (!key.empty() && key[0] == '_') mat->SetColor(key, ReadColor(value, glm::vec4(1.0f)));
+    mat->transparent = m.value("transparent", false);
+    mat->doubleSided = m.value("doubleSided", false);
+    mat->renderQueue = m.value("renderQueue", 0);
+    if (m.contains("textureScale")) {
+        auto sc = ReadColor(m["textureScale"].is_array() && m["textureScale"].size() == 2
+                                ? json::array({m["textureScale"][0], m["textureScale"][1], 0})
+                                : json(),
+                            glm::vec4(1.0f));
+        mat->mainTextureScale = {sc.x, sc.y};
+    }
+    if (m.contains("texture") && m["texture"].is_string()) {
+        std::string tname = m["texture"].get<std::string>();
+        auto it = textures_.find(tname);
+        std::shared_ptr<Texture> tex = it != textures_.end() ? it->second : MakeDescribedTexture(tname);
+        if (tex)
+            mat->mainTexture = tex;
+        else
+            Log::Warning("Resources", "material \"" + name + "\" names a missing texture \"" + tname + "\"");
+    }
+    materials_[name] = mat;
+    return mat;
 }
 
 void Resources::Missing(const std::string& kind, const std::string& path) {
@@ -135,21 +176,44 @@ std::shared_ptr<Material> Resources::LoadMaterial(const std::string& path) {
     EnsureLoaded();
     auto it = materials_.find(path);
     if (it != materials_.end()) return it->second;
+    if (auto made = MakeDescribedMaterial(path)) return made;
     Missing("material", path);
     return nullptr;
 }
 
 bool Resources::HasMaterial(const std::string& path) {
     EnsureLoaded();
-    return materials_.count(path) != 0;
+    if (materials_.count(path) != 0) return true;
+    return description_ && description_->materials.contains(path) && description_->materials[path].is_object();
 }
 
 std::shared_ptr<Texture> Resources::LoadTexture(const std::string& path) {
     EnsureLoaded();
     auto it = textures_.find(path);
     if (it != textures_.end()) return it->second;
+    if (auto made = MakeDescribedTexture(path)) return made;
     Missing("texture", path);
     return nullptr;
+}
+
+void Resources::ReleaseUnused() {
+    // Materials first: a material let go of lets go of its texture too.
+    auto release = [](auto& cache, const std::set<std::string>& registered) {
+        size_t released = 0;
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (it->second.use_count() == 1 && !registered.count(it->first)) {
+                it = cache.erase(it);
+                ++released;
+            } else {
+                ++it;
+            }
+        }
+        return released;
+    };
+    size_t released = release(materials_, registeredMaterials_);
+    released += release(textures_, registeredTextures_);
+    released += release(meshes_, registeredMeshes_);
+    if (released > 0) Log::Info("Resources", "released " + std::to_string(released) + " unused assets");
 }
 
 std::shared_ptr<Mesh> Resources::LoadMesh(const std::string& path) {
@@ -162,12 +226,17 @@ std::shared_ptr<Mesh> Resources::LoadMesh(const std::string& path) {
 void Resources::RegisterMaterial(const std::string& path, std::shared_ptr<Material> material) {
     EnsureLoaded();
     materials_[path] = std::move(material);
+    registeredMaterials_.insert(path);
 }
 void Resources::RegisterTexture(const std::string& path, std::shared_ptr<Texture> texture) {
     EnsureLoaded();
     textures_[path] = std::move(texture);
+    registeredTextures_.insert(path);
 }
-void Resources::RegisterMesh(const std::string& path, std::shared_ptr<Mesh> mesh) { meshes_[path] = std::move(mesh); }
+void Resources::RegisterMesh(const std::string& path, std::shared_ptr<Mesh> mesh) {
+    meshes_[path] = std::move(mesh);
+    registeredMeshes_.insert(path);
+}
 
 template <> std::shared_ptr<Material> Resources::Load<Material>(const std::string& path) {
     return Runtime::Current().Service<Resources>().LoadMaterial(path);

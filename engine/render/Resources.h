@@ -1,10 +1,14 @@
 #pragma once
 // Materials, textures and meshes by resource path ("Bike texs/bike_mat_1", "woodland_sky").
-// Materials and textures come from content/materials.json (read on first use; textures are
-// PNG files under content/ or made in code from a recipe); code can register more. A path
-// that names nothing gives none and one logged warning, never a crash.
+// Materials and textures come from content/materials.json (the list is read on first use;
+// each entry is made when it is first asked for: textures are PNG files under content/ or
+// made in code from a recipe); code can register more. A path that names nothing gives none
+// and one logged warning, never a crash. ReleaseUnused lets go of what the list describes and
+// no live object holds; it is made again when next asked for. Registered assets stay, since
+// nothing could make them again.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/Subsystem.h"
@@ -20,8 +24,9 @@ class Resources : public Subsystem {
 public:
     explicit Resources(Runtime&) {}
 
-    // The folder resource files are read from (content/ of the game by default).
-    static inline std::string contentRoot = std::string(DIRTLINE_SOURCE_DIR) + "/content";
+    // The folder resource files are read from; empty means the game's content folder.
+    static inline std::string contentRoot;
+    static std::string ContentRoot();
     // The file of material and texture descriptions, relative to contentRoot.
     static inline std::string materialsFile = "materials.json";
 
@@ -36,14 +41,25 @@ public:
     // The same on the running runtime's registry: Resources::Load<Material>("woodland_sky").
     template <class T> static std::shared_ptr<T> Load(const std::string& path);
 
+    void ReleaseUnused();
+    // How many assets are held right now (for tests and the log).
+    size_t heldCount() const { return materials_.size() + textures_.size() + meshes_.size(); }
+
 private:
+    struct Description;  // the parsed material list
     void EnsureLoaded();
+    std::shared_ptr<Texture> MakeDescribedTexture(const std::string& path);
+    std::shared_ptr<Material> MakeDescribedMaterial(const std::string& path);
+    std::shared_ptr<Texture> MakeTextureFromDescription(const std::string& path);
+    std::shared_ptr<Material> MakeMaterialFromDescription(const std::string& path);
     void Missing(const std::string& kind, const std::string& path);
 
     bool loaded_ = false;
+    std::shared_ptr<const Description> description_;
     std::map<std::string, std::shared_ptr<Material>> materials_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     std::map<std::string, std::shared_ptr<Mesh>> meshes_;
+    std::set<std::string> registeredMaterials_, registeredTextures_, registeredMeshes_;
     std::map<std::string, bool> warned_;
 };
 

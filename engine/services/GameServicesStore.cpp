@@ -19,11 +19,23 @@ namespace {
 constexpr const char* kTag = "GameServices";
 constexpr int64_t secondsPerDay = 86400;
 
+// SQLite's text for the latest failure, taken the moment it happened: any later call (a
+// rollback, finalising another statement) resets the connection's own message to "not an error".
+std::string& FailureText() {
+    static std::string text;
+    return text;
+}
+
+void NoteFailure(sqlite3* db, const char* fallback) { FailureText() = db ? sqlite3_errmsg(db) : fallback; }
+
 // One prepared statement; every value goes in through a bound parameter.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) {
-        if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            NoteFailure(db, "the store is not open");
+            stmt_ = nullptr;
+        }
     }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
@@ -47,7 +59,12 @@ public:
         return *this;
     }
     // SQLITE_ROW, SQLITE_DONE or an error.
-    int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    int Step() {
+        if (!stmt_) return SQLITE_ERROR;
+        int rc = sqlite3_step(stmt_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) NoteFailure(db_, "the store is not open");
+        return rc;
+    }
     bool Run() { return Step() == SQLITE_DONE; }
     std::string Text(int col) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
@@ -62,6 +79,7 @@ public:
     double Real(int col) const { return sqlite3_column_double(stmt_, col); }
 
 private:
+    sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -176,6 +194,7 @@ bool GameServicesStore::Exec(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         lastError_ = message ? message : "unknown error";
+        FailureText() = lastError_;
         sqlite3_free(message);
         return false;
     }
@@ -183,7 +202,15 @@ bool GameServicesStore::Exec(const char* sql) {
 }
 
 void GameServicesStore::Fail(const std::string& what) {
-    lastError_ = db_ ? sqlite3_errmsg(db_) : "the store is not open";
+    if (!db_)
+        lastError_ = "the store is not open";
+    else if (!FailureText().empty())
+        lastError_ = FailureText();
+    else if (sqlite3_errcode(db_) != SQLITE_OK)
+        lastError_ = sqlite3_errmsg(db_);
+    else
+        lastError_ = "the store holds no matching record";  // nothing failed in SQLite itself
+    FailureText().clear();
     Log::Warning(kTag, what + ": " + lastError_);
 }
 
@@ -192,6 +219,7 @@ void GameServicesStore::LogRequest(const std::string& text) const {
 }
 
 bool GameServicesStore::InTransaction(const std::function<bool()>& body) {
+    FailureText().clear();  // what fails from here on is this transaction's
     if (!Exec("BEGIN IMMEDIATE")) return false;
     if (body() && Exec("COMMIT")) return true;
     Exec("ROLLBACK");
@@ -259,7 +287,11 @@ void GameServicesStore::SignIn(std::function<void(GameServicesStatus)> done) {
         GameServicesStatus status = answer.status;
         if (!db_) status = GameServicesStatus::InternalError;
         if (status == GameServicesStatus::Success) {
-            if (answer.player.id.empty() || !RememberPlayer(answer.player, true)) {
+            if (answer.player.id.empty()) {
+                lastError_ = "the sign-in answer names no player";
+                Log::Warning(kTag, "sign-in could not be remembered: " + lastError_);
+                status = GameServicesStatus::InternalError;
+            } else if (!RememberPlayer(answer.player, true)) {
                 Fail("sign-in could not be remembered");
                 status = GameServicesStatus::InternalError;
             } else {
@@ -430,6 +462,11 @@ void GameServicesStore::ShowAchievementsUI(std::function<void(GameServicesUIStat
             if (done) done(GameServicesUIStatus::NotAuthorized);
             return;
         }
+        if (achievementsScreen_) {
+            GameServicesUIStatus status = achievementsScreen_();
+            if (done) done(status);
+            return;
+        }
         for (const AchievementState& a : ListAchievements())
             Log::Info(kTag, "achievement " + a.id + " (" + a.name + "): " + std::to_string(static_cast<int>(a.percentCompleted)) +
                                 "%" + (a.completed ? ", unlocked" : ""));
@@ -564,6 +601,11 @@ std::vector<std::string> GameServicesStore::LeaderboardIds() const {
     Statement q(db_, "SELECT DISTINCT leaderboard_id FROM leaderboard_scores ORDER BY leaderboard_id");
     while (q.Step() == SQLITE_ROW) out.push_back(q.Text(0));
     return out;
+}
+
+std::optional<LeaderboardScore> GameServicesStore::PlayerBest(const std::string& leaderboardId, LeaderboardTimeSpan span) {
+    if (!authenticated_) return std::nullopt;
+    return QueryScores(leaderboardId, span, LeaderboardCollection::Public, 1, 0, false).playerScore;
 }
 
 void GameServicesStore::ShowLeaderboardUI(const std::string& leaderboardId, LeaderboardTimeSpan span,

@@ -160,7 +160,10 @@ public:
     void ReportProgress(const std::string& achievementId, double percent, std::function<void(bool)> done = {});
     void Unlock(const std::string& achievementId, std::function<void(bool)> done = {});
     std::vector<AchievementState> ListAchievements() const;  // at once, for the signed-in player
-    // What the achievements screen shows; the default logs the list.
+    // The service's achievements screen. Without a screen installed (SetAchievementsScreen) the
+    // list goes to the log. The screen draws on ListAchievements.
+    using AchievementsScreen = std::function<GameServicesUIStatus()>;
+    void SetAchievementsScreen(AchievementsScreen screen) { achievementsScreen_ = std::move(screen); }
     void ShowAchievementsUI(std::function<void(GameServicesUIStatus)> done = {});
 
     // --- Leaderboards ---
@@ -180,6 +183,9 @@ public:
     void ShowLeaderboardUI(const std::string& leaderboardId, LeaderboardTimeSpan span,
                            std::function<void(GameServicesUIStatus)> done = {});
     std::vector<std::string> LeaderboardIds() const;
+    // The signed-in player's own best on a board for a span, at once (none when there is none,
+    // or nobody is signed in). What a leaderboard screen shows of this device's player.
+    std::optional<LeaderboardScore> PlayerBest(const std::string& leaderboardId, LeaderboardTimeSpan span);
     // The clock the spans are measured with (seconds since 1970); tests move it.
     using Clock = std::function<int64_t()>;
     void SetClock(Clock clock) { clock_ = std::move(clock); }
@@ -224,6 +230,7 @@ private:
     SignInPrompt signInPrompt_;
     GameServicesUIStatus friendsConsentAnswer_ = GameServicesUIStatus::Valid;
     LeaderboardScreen leaderboardScreen_;
+    AchievementsScreen achievementsScreen_;
     Clock clock_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/JsonReader.h"
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UISpriteCanvas.h"
 
@@ -36,6 +37,8 @@ const UIAtlas& UIAtlas::Resolved() const {
 namespace {
 
 using nlohmann::json;
+
+constexpr int kMaxAtlasSide = 8192;  // texels; a description asking for more is refused
 
 glm::vec4 ColorOf(const json& j, const glm::vec4& fallback) {
     if (j.is_null()) return fallback;
@@ -117,32 +120,43 @@ struct Made {
 
 std::shared_ptr<UIAtlas> UIAtlas::LoadDescription(const std::string& path, const UIFont* font) {
     std::string error;
-    auto text = FileIO::ReadWholeFile(path, &error);
-    if (!text) {
-        Log::Error("UI", "atlas description missing: " + path + (error.empty() ? "" : " (" + error + ")"));
+    // Read through the bounded reader first; the description is then parsed from its text.
+    JsonReader::Result read = JsonReader::ReadFile(path, ContentFileLimits);
+    if (!read) {
+        Log::Error("UI", "atlas description unusable: " + read.error);
         return nullptr;
     }
-    auto atlas = FromDescription(*text, font, &error);
+    auto atlas = FromDocument(read.document, font, &error);
     if (!atlas) Log::Error("UI", "atlas description " + path + ": " + error);
     return atlas;
 }
 
 std::shared_ptr<UIAtlas> UIAtlas::FromDescription(std::string_view text, const UIFont* font, std::string* error) {
+    JsonReader::Result read = JsonReader::Parse(text, "atlas description", ContentFileLimits);
+    if (!read) {
+        if (error) *error = read.error;
+        return nullptr;
+    }
+    return FromDocument(read.document, font, error);
+}
+
+std::shared_ptr<UIAtlas> UIAtlas::FromDocument(const nlohmann::json& doc, const UIFont* font, std::string* error) {
     std::vector<Made> made;
     std::string atlasName;
     int atlasWidth = 1024, padding = 2;
     std::string current;
     try {
-        json doc = json::parse(text);
         atlasName = doc.value("name", std::string("atlas"));
-        atlasWidth = doc.value("width", 1024);
-        padding = doc.value("padding", 2);
+        atlasWidth = doc.contains("width") ? JsonReader::Int(doc["width"]).value_or(0) : 1024;
+        padding = doc.contains("padding") ? JsonReader::Int(doc["padding"]).value_or(-1) : 2;
+        if (atlasWidth < 1 || atlasWidth > kMaxAtlasSide) throw std::runtime_error("width must be 1 to 8192");
+        if (padding < 0 || padding > 64) throw std::runtime_error("padding must be 0 to 64");
         for (const json& entry : doc.at("sprites")) {
             std::vector<std::string> names;
             if (entry.contains("names")) names = entry["names"].get<std::vector<std::string>>();
             else names.push_back(entry.at("name").get<std::string>());
             auto size = entry.at("size").get<std::vector<int>>();
-            if (size.size() != 2 || size[0] <= 0 || size[1] <= 0 || size[0] > atlasWidth)
+            if (size.size() != 2 || size[0] <= 0 || size[1] <= 0 || size[0] > atlasWidth || size[1] > kMaxAtlasSide)
                 throw std::runtime_error("bad size");
             glm::vec4 border = Vec4Of(entry.contains("border") ? entry["border"] : json(), glm::vec4(0.0f));
             // A "pressed" entry also makes "<name>_pressed", the same shapes a shade darker.
@@ -164,7 +178,7 @@ std::shared_ptr<UIAtlas> UIAtlas::FromDescription(std::string_view text, const U
             }
         }
     } catch (const std::exception& e) {
-        if (error) *error = (current.empty() ? "" : "sprite \"" + current + "\": ") + e.what();
+        if (error) *error = (current.empty() ? "" : "sprite \"" + JsonReader::Quote(current) + "\": ") + JsonReader::Describe(e);
         return nullptr;
     }
     // Shelf packing, tallest first.
@@ -184,6 +198,10 @@ std::shared_ptr<UIAtlas> UIAtlas::FromDescription(std::string_view text, const U
         s.y = y;
         x += s.width + padding;
         shelf = std::max(shelf, s.height);
+    }
+    if (y + shelf + padding > kMaxAtlasSide) {
+        if (error) *error = "the sprites do not fit an atlas of 8192 texels";
+        return nullptr;
     }
     int height = 1;
     while (height < y + shelf + padding) height *= 2;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/render/Texture.h"
 
@@ -30,6 +31,8 @@ public:
     // error naming the problem) when the description is unreadable or wrong.
     static std::shared_ptr<UIAtlas> LoadDescription(const std::string& path, const UIFont* font);
     static std::shared_ptr<UIAtlas> FromDescription(std::string_view json, const UIFont* font, std::string* error);
+    static std::shared_ptr<UIAtlas> FromDocument(const nlohmann::json& description, const UIFont* font,
+                                                 std::string* error);
 
     const std::string& name() const { return name_; }
     const std::shared_ptr<Texture>& texture() const { return texture_; }

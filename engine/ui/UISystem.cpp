@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/platform/FileIO.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIFont.h"
@@ -13,11 +14,7 @@ constexpr const char* kAtlasFile = "/ui/atlas.json";
 }  // namespace
 
 UISystem::UISystem(Runtime&) {
-#ifdef DIRTLINE_SOURCE_DIR
-    contentFolder = std::string(DIRTLINE_SOURCE_DIR) + "/content";
-#else
-    contentFolder = "content";
-#endif
+    contentFolder = ContentFolder::Root();
 }
 
 UISystem::~UISystem() = default;
@@ -65,6 +62,15 @@ std::shared_ptr<Texture> UISystem::LoadTexture(const std::string& resourcePath) 
 
 void UISystem::RegisterTexture(const std::string& resourcePath, std::shared_ptr<Texture> texture) {
     textures_[resourcePath] = std::move(texture);
+    registered_.insert(resourcePath);
+}
+
+void UISystem::ReleaseUnused() {
+    // A missing picture's empty entry stays, so its warning is not given again.
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second && it->second.use_count() == 1 && !registered_.count(it->first)) it = textures_.erase(it);
+        else ++it;
+    }
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     // folder (the path as given, or with ".png"). None, logged once, when missing.
     std::shared_ptr<Texture> LoadTexture(const std::string& resourcePath);
     void RegisterTexture(const std::string& resourcePath, std::shared_ptr<Texture> texture);
+    // Lets go of pictures read from files that no widget holds any more; they are read again
+    // when next asked for. Registered pictures stay.
+    void ReleaseUnused();
 
     // The touch whose notification is being delivered (set only during a delivery).
     UITouch* currentTouch = nullptr;
@@ -56,6 +60,7 @@ private:
     std::shared_ptr<UIAtlas> atlas_;
     bool fontTried_ = false, atlasTried_ = false;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
+    std::set<std::string> registered_;
 };
 
 }  // namespace engine

@@ -3,12 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/platform/ContentFolder.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/JsonReader.h"
 #include "game/tricks/TrickCatalogue.h"
 
-#ifndef DIRTLINE_SOURCE_DIR
-#define DIRTLINE_SOURCE_DIR "."
-#endif
 
 namespace dirtline {
 
@@ -38,10 +37,10 @@ public:
         return v.get<std::string>();
     }
     int Int(const json& v, const std::string& level, const std::string& field) const {
-        if (!v.is_number_integer()) Fail(level, field, std::string("expected an integer, found ") + v.dump());
-        auto n = v.get<long long>();
-        if (n < INT32_MIN || n > INT32_MAX) Fail(level, field, v.dump() + " is out of range");
-        return static_cast<int>(n);
+        if (!v.is_number_integer()) Fail(level, field, "expected an integer, found " + engine::JsonReader::Describe(v));
+        auto n = engine::JsonReader::Int(v);
+        if (!n) Fail(level, field, "the integer is out of the 32-bit range");
+        return *n;
     }
     int Int(const json& object, const std::string& level, const std::string& field, int low, int high) const {
         int n = Int(Member(object, level, field), level, field);
@@ -52,7 +51,7 @@ public:
     bool Bool(const json& object, const std::string& field, bool fallback) const {
         auto it = object.find(field);
         if (it == object.end()) return fallback;
-        if (!it->is_boolean()) Fail({}, field, "expected true or false, found " + it->dump());
+        if (!it->is_boolean()) Fail({}, field, "expected true or false, found " + engine::JsonReader::Describe(*it));
         return it->get<bool>();
     }
 
@@ -175,23 +174,38 @@ int LevelCatalogue::WorldOf(const std::string& identifier) {
     return c >= '1' && c <= '9' ? c - '0' : 0;
 }
 
-std::string LevelCatalogue::DefaultPath() { return std::string(DIRTLINE_SOURCE_DIR) + "/content/catalogue.json"; }
+std::string LevelCatalogue::DefaultPath() { return engine::ContentFolder::Path("catalogue.json"); }
+
+namespace {
+LevelCatalogue FromDocument(const engine::JsonReader::Result& parsed, const std::string& fileName);
+}  // namespace
 
 LevelCatalogue LevelCatalogue::Load(const std::string& path) {
-    std::string error;
-    auto text = engine::FileIO::ReadWholeFile(path, &error);
-    if (!text) throw CatalogueError(path + ": " + error);
-    return Parse(*text, path);
+    return FromDocument(engine::JsonReader::ReadFile(path, engine::ContentFileLimits), path);
 }
 
 LevelCatalogue LevelCatalogue::Parse(const std::string& text, const std::string& fileName) {
-    Reader r(fileName);
-    json doc;
+    return FromDocument(engine::JsonReader::Parse(text, fileName, engine::ContentFileLimits), fileName);
+}
+
+namespace {
+
+LevelCatalogue ReadCatalogue(const nlohmann::json& doc, const std::string& fileName);
+
+LevelCatalogue FromDocument(const engine::JsonReader::Result& parsed, const std::string& fileName) {
+    if (!parsed) throw CatalogueError(parsed.error);
     try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        r.Fail({}, {}, e.what());
+        return ReadCatalogue(parsed.document, fileName);
+    } catch (const CatalogueError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw CatalogueError(fileName + ": " + engine::JsonReader::Describe(e));
     }
+}
+
+LevelCatalogue ReadCatalogue(const nlohmann::json& doc, const std::string& fileName) {
+    using Level = LevelCatalogue::Level;
+    Reader r(fileName);
     if (!doc.is_object()) r.Fail({}, {}, "expected a JSON object");
     static const std::set<std::string> topFields = {"advancedGrindsUnlocked", "spinUnlocked", "tricks1Unlocked",
                                                     "tricks2Unlocked", "levels"};
@@ -207,11 +221,11 @@ LevelCatalogue LevelCatalogue::Parse(const std::string& text, const std::string&
     const json& levels = r.Member(doc, {}, "levels");
     if (!levels.is_object()) r.Fail({}, "levels", "expected an object of levels by identifier");
     std::set<std::string> expected;
-    for (const Level& level : Levels()) expected.insert(level.identifier);
+    for (const Level& level : LevelCatalogue::Levels()) expected.insert(level.identifier);
     for (auto& [id, value] : levels.items())
         if (!expected.count(id)) r.Fail(id, {}, "not a level of the game");
 
-    for (const Level& level : Levels()) {
+    for (const Level& level : LevelCatalogue::Levels()) {
         const std::string id = level.identifier;
         auto found = levels.find(id);
         if (found == levels.end()) r.Fail(id, {}, "the level is missing");
@@ -226,7 +240,7 @@ LevelCatalogue LevelCatalogue::Parse(const std::string& text, const std::string&
         c->leaderboardId = r.String(v, id, "leaderboardId");
         c->levelWorld = r.Int(v, id, "levelWorld", 1, 4);
         c->levelDifficulty = r.Int(v, id, "levelDifficulty", 1, 5);
-        if (c->levelDifficulty != WorldOf(id))
+        if (c->levelDifficulty != LevelCatalogue::WorldOf(id))
             r.Fail(id, "levelDifficulty", std::to_string(c->levelDifficulty) + " is not the world the identifier ends in");
         c->trickScore1 = r.Int(v, id, "trickScore1", 0, INT32_MAX);
         c->trickScore2 = r.Int(v, id, "trickScore2", 0, INT32_MAX);
@@ -244,5 +258,7 @@ LevelCatalogue LevelCatalogue::Parse(const std::string& text, const std::string&
     }
     return out;
 }
+
+}  // namespace
 
 }  // namespace dirtline

@@ -1,8 +1,8 @@
 #include "game/savedata/SaveFileFormat.h"
 
-#include <cstdint>
-#include <limits>
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/JsonReader.h"
 
 namespace dirtline {
 
@@ -10,53 +10,59 @@ namespace {
 
 constexpr const char* kMember = "IntValues";
 
-SaveFileFormat::Read Invalid(std::string error) {
+using nlohmann::json;
+using engine::JsonReader;
+
+SaveFileFormat::Read Failed(SaveFileFormat::Read::Kind kind, std::string error) {
     SaveFileFormat::Read r;
-    r.kind = SaveFileFormat::Read::Kind::Invalid;
+    r.kind = kind;
     r.error = std::move(error);
     return r;
 }
 
-bool OnlyWhitespace(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+SaveFileFormat::Read FromDocument(const json& doc, const std::string& name) {
+    using Kind = SaveFileFormat::Read::Kind;
+    if (doc.is_null()) return {};
+    if (!doc.is_object()) return Failed(Kind::Invalid, name + ": $: expected an object, found " + JsonReader::Describe(doc));
+    auto member = doc.find(kMember);
+    if (member == doc.end()) return Failed(Kind::Invalid, name + ": $.IntValues: missing");
+    if (!member->is_object())
+        return Failed(Kind::Invalid, name + ": $.IntValues: expected an object, found " + JsonReader::Describe(*member));
+    SaveFileFormat::Read r;
+    r.kind = Kind::Values;
+    for (auto& [key, value] : member->items()) {
+        // A value that does not fit is left out, never silently truncated.
+        if (auto n = JsonReader::Int(value)) {
+            r.values[key] = *n;
+            continue;
+        }
+        const std::string found = value.is_number_integer() ? "one out of the 32-bit range" : JsonReader::Describe(value);
+        r.skipped.push_back(name + ": $.IntValues[\"" + JsonReader::Quote(key) + "\"]: expected a 32-bit integer, found " +
+                            found);
+    }
+    return r;
 }
 
 }  // namespace
 
-SaveFileFormat::Read SaveFileFormat::Parse(const std::string& text) {
+SaveFileFormat::Read SaveFileFormat::Parse(const std::string& text, const std::string& name) {
     // An empty document holds no store, like "null".
-    if (OnlyWhitespace(text)) return {};
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return Invalid(e.what());
+    JsonReader::Result parsed = JsonReader::Parse(text, name, engine::SaveFileLimits);
+    if (!parsed) return Failed(Read::Kind::Invalid, parsed.error);
+    return FromDocument(parsed.document, name);
+}
+
+SaveFileFormat::Read SaveFileFormat::ReadFile(const std::string& path) {
+    JsonReader::Result parsed = JsonReader::ReadFile(path, engine::SaveFileLimits);
+    switch (parsed.fault) {
+        case JsonReader::Fault::None: return FromDocument(parsed.document, path);
+        case JsonReader::Fault::Missing: return Failed(Read::Kind::Missing, parsed.error);
+        case JsonReader::Fault::Invalid: break;
+        case JsonReader::Fault::Unreadable:
+        case JsonReader::Fault::NotAFile:
+        case JsonReader::Fault::TooLarge: return Failed(Read::Kind::Unreadable, parsed.error);
     }
-    if (doc.is_null()) return {};
-    if (!doc.is_object()) return Invalid(std::string("the document is a JSON ") + doc.type_name() + ", not an object");
-    auto member = doc.find(kMember);
-    if (member == doc.end()) return Invalid("the document has no \"IntValues\" member");
-    if (!member->is_object())
-        return Invalid(std::string("\"IntValues\" is a JSON ") + member->type_name() + ", not an object");
-    Read r;
-    r.kind = Read::Kind::Values;
-    for (auto& [key, value] : member->items()) {
-        // A value that does not fit is an error, never a silent truncation.
-        if (value.is_number_unsigned()) {
-            auto n = value.get<std::uint64_t>();
-            if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-                return Invalid("\"IntValues\"/\"" + key + "\" = " + value.dump() + " is out of the 32-bit range");
-            r.values[key] = static_cast<int>(n);
-        } else if (value.is_number_integer()) {
-            auto n = value.get<std::int64_t>();
-            if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
-                return Invalid("\"IntValues\"/\"" + key + "\" = " + value.dump() + " is out of the 32-bit range");
-            r.values[key] = static_cast<int>(n);
-        } else {
-            return Invalid("\"IntValues\"/\"" + key + "\" = " + value.dump() + " is not an integer");
-        }
-    }
-    return r;
+    return Failed(Read::Kind::Invalid, parsed.error);
 }
 
 std::optional<std::string> SaveFileFormat::Serialize(const std::map<std::string, int>& values, std::string* error) {

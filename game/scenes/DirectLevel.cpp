@@ -12,7 +12,8 @@ void PrepareDirectLevel(engine::Runtime& runtime, const std::string& level) {
         runtime.CreateObject("GameManager")->AddComponent<GameManager>();
         runtime.EndBatch();
     }
-    GameData::Load();
+    // The same store the start-up scene would have left: older values transferred, the file read.
+    GameData::Prepare();
     GameManager* manager = GameManager::Instance;
     if (!manager) return;
     for (const LevelCatalogue::Level& entry : LevelCatalogue::Levels())

@@ -8,7 +8,8 @@
 
 namespace dirtline {
 
-// `level` is a level identifier ("starter_1") or a scene name ("1_starter", "test_track").
+// `level` is a level identifier ("starter_1") or a scene name ("1_starter", "test_track"); a
+// level file from outside the catalogue passes an empty `level` and gets the saved data only.
 void PrepareDirectLevel(engine::Runtime& runtime, const std::string& level);
 
 }  // namespace dirtline

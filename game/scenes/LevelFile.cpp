@@ -7,7 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/geometry/ContourCrossing.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/JsonReader.h"
 
 namespace dirtline {
 
@@ -89,9 +92,10 @@ public:
 
     static float NumberValue(const json& v, const std::string& path) {
         if (!v.is_number()) Refuse(path, "expected a number, found " + TypeName(v));
-        const double d = v.get<double>();
-        if (!std::isfinite(d)) Refuse(path, "expected a finite number");
-        return static_cast<float>(d);
+        // Checked as the float it becomes: 1e39 is a finite double but no float.
+        auto f = engine::JsonReader::Float(v);
+        if (!f) Refuse(path, "expected a finite number within float range");
+        return *f;
     }
     static glm::vec2 Vec2Value(const json& v, const std::string& path) {
         if (!v.is_array() || v.size() != 2) Refuse(path, "expected an array of 2 numbers, found " + TypeName(v));
@@ -120,33 +124,15 @@ LevelShapeOptions ReadShape(const Fields& parent, const char* key) {
 // Two edges of a contour that are not neighbours must not cross or touch: the terrain built
 // from a crossing contour has holes and overlapping faces.
 void CheckSimple(const std::vector<glm::vec2>& pts, const std::string& path) {
-    auto cross = [](glm::vec2 a, glm::vec2 b, glm::vec2 c) {
-        return static_cast<double>(b.x - a.x) * (c.y - a.y) - static_cast<double>(b.y - a.y) * (c.x - a.x);
-    };
-    auto onSegment = [](glm::vec2 a, glm::vec2 b, glm::vec2 p) {
-        return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-               p.y <= std::max(a.y, b.y);
-    };
-    auto meet = [&](glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
-        const double d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
-        if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
-        return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) || (d3 == 0 && onSegment(a, b, c)) ||
-               (d4 == 0 && onSegment(a, b, d));
-    };
-    const size_t n = pts.size();
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = i + 2; j < n; ++j) {
-            if (i == 0 && j == n - 1) continue;  // the closing edge neighbours the first
-            if (meet(pts[i], pts[(i + 1) % n], pts[j], pts[(j + 1) % n]))
-                Refuse(path + "[" + std::to_string(j) + "]",
-                       "the edge from this point crosses the edge from point " + std::to_string(i));
-        }
+    if (auto meeting = engine::ContourCrossing::First(pts))
+        Refuse(path + "[" + std::to_string(meeting->second) + "]",
+               "the edge from this point crosses the edge from point " + std::to_string(meeting->first));
 }
 
 LevelPolygon ReadPolygon(const json& j, const std::string& path, const std::string& defaultName) {
     Fields f(j, path,
              {"name", "position", "Points", "SmoothAngle", "FrontUVScale", "BackUVScale", "SideUVScale", "PolygonMesh",
-              "PolygonCollider", "material"});
+              "PolygonCollider", "material", "surfaceMaterial"});
     LevelPolygon p;
     p.name = f.String("name", defaultName);
     p.position = f.Vec3("position", p.position);
@@ -168,6 +154,7 @@ LevelPolygon ReadPolygon(const json& j, const std::string& path, const std::stri
     p.PolygonMesh = ReadShape(f, "PolygonMesh");
     p.PolygonCollider = ReadShape(f, "PolygonCollider");
     p.material = f.String("material", "");
+    p.surfaceMaterial = f.String("surfaceMaterial", "");
     return p;
 }
 
@@ -197,7 +184,7 @@ LevelRail ReadRail(const json& j, const std::string& path, const std::string& de
 }
 
 LevelDecoration ReadDecoration(const json& j, const std::string& path, const std::string& defaultName) {
-    Fields f(j, path, {"name", "position", "size", "rotation", "material"});
+    Fields f(j, path, {"name", "position", "size", "rotation", "material", "kind"});
     LevelDecoration d;
     d.name = f.String("name", defaultName);
     d.position = f.Vec3("position", d.position);
@@ -206,6 +193,7 @@ LevelDecoration ReadDecoration(const json& j, const std::string& path, const std
         Refuse(f.At("size"), "every side must be greater than 0");
     d.rotation = f.Number("rotation", d.rotation);
     d.material = f.String("material", "");
+    d.kind = f.String("kind", "");
     return d;
 }
 
@@ -221,10 +209,11 @@ std::vector<T> ReadList(const Fields& f, const char* key, bool required, const c
 
 LevelData Read(const json& doc) {
     Fields f(doc, "$",
-             {"name", "skyType", "start", "forceAdjustment", "maxManualRotationSpeed", "terrain", "manualPads", "rails",
+             {"name", "idea", "backdrop", "skyType", "start", "forceAdjustment", "maxManualRotationSpeed", "terrain", "manualPads", "rails",
               "crashObjects", "crashVolumes", "slowMotionZones", "sign", "finish", "decoration"});
     LevelData d;
     d.name = f.String("name", "");
+    d.idea = f.String("idea", "");
     if (f.Has("skyType")) {
         const float sky = f.Number("skyType");
         if (sky != std::floor(sky) || sky < 1 || sky > 4) Refuse(f.At("skyType"), "must be 1, 2, 3 or 4");
@@ -243,40 +232,41 @@ LevelData Read(const json& doc) {
     d.sign = ReadBox(f.Get("sign"), f.At("sign"), "Sign");
     d.finish = ReadBox(f.Get("finish"), f.At("finish"), "Finish");
     d.decoration = ReadList<LevelDecoration>(f, "decoration", false, "Decoration", ReadDecoration);
+    d.backdrop = ReadList<LevelPolygon>(f, "backdrop", false, "Backdrop", ReadPolygon);
     return d;
+}
+
+std::optional<LevelData> ReadDocument(const engine::JsonReader::Result& parsed, const std::string& file,
+                                      std::string& error) {
+    if (!parsed) {
+        error = parsed.error;
+        return std::nullopt;
+    }
+    try {
+        LevelData d = Read(parsed.document);
+        d.file = file;
+        return d;
+    } catch (const Refusal& r) {
+        error = file + ": " + r.path + ": " + r.what;
+    } catch (const std::exception& e) {
+        // The checks above leave the library nothing to throw; should one slip through, the
+        // level is still refused with a message rather than taking the game down.
+        error = file + ": $: " + engine::JsonReader::Describe(e);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<LevelData> ParseLevel(const std::string& text, const std::string& file, std::string& error) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = file + ": $: not valid JSON (" + e.what() + ")";
-        return std::nullopt;
-    }
-    try {
-        LevelData d = Read(doc);
-        d.file = file;
-        return d;
-    } catch (const Refusal& r) {
-        error = file + ": " + r.path + ": " + r.what;
-        return std::nullopt;
-    }
+    return ReadDocument(engine::JsonReader::Parse(text, file, engine::LevelFileLimits), file, error);
 }
 
 std::optional<LevelData> LoadLevelFile(const std::string& path, std::string& error) {
-    std::string why;
-    auto text = engine::FileIO::ReadWholeFile(path, &why);
-    if (!text) {
-        error = path + ": cannot be read (" + why + ")";
-        return std::nullopt;
-    }
-    return ParseLevel(*text, path, error);
+    return ReadDocument(engine::JsonReader::ReadFile(path, engine::LevelFileLimits), path, error);
 }
 
-std::string LevelFolder() { return std::string(DIRTLINE_SOURCE_DIR) + "/content/levels"; }
+std::string LevelFolder() { return engine::ContentFolder::Path("levels"); }
 
 std::string LevelFilePath(const std::string& sceneName) { return LevelFolder() + "/" + sceneName + ".json"; }
 

@@ -34,6 +34,7 @@ struct LevelPolygon {
     LevelShapeOptions PolygonMesh;
     LevelShapeOptions PolygonCollider;
     std::string material;  // the drawn mesh's front material; empty for the level's default
+    std::string surfaceMaterial;  // the drawn top, back and sides; empty for the level's default
 };
 
 // A grind surface (rail or ledge): a bar from one point to another, its top along that line.
@@ -59,11 +60,13 @@ struct LevelDecoration {
     glm::vec3 size{1.0f};
     float rotation = 0.0f;
     std::string material;
+    std::string kind;  // a prop built by code ("tree", "gate", ...), standing at position; empty: a box
 };
 
 struct LevelData {
     std::string file;  // where it was read from
     std::string name;  // shown to the player
+    std::string idea;  // what the level is about, in one sentence
     int skyType = 1;   // 1 to 4
     glm::vec2 start{0.0f};  // the player object's start position
     float forceAdjustment = 0.85f;
@@ -77,6 +80,7 @@ struct LevelData {
     LevelBox sign;
     LevelBox finish;
     std::vector<LevelDecoration> decoration;
+    std::vector<LevelPolygon> backdrop;  // drawn only, no collider: far layers and facings
 };
 
 // Parses and checks a level document. On failure returns nothing and sets error to

@@ -20,6 +20,7 @@
 #include "engine/render/Resources.h"
 #include "engine/render/Primitives.h"
 #include "game/controls/inputManager.h"
+#include "game/dressing/PropBuilder.h"
 #include "game/presentation/CameraFollow.h"
 #include "game/presentation/LevelMusicController.h"
 #include "game/progression/challengeController.h"
@@ -84,10 +85,22 @@ void Paint(engine::GameObject* o, std::initializer_list<const char*> materials) 
     for (const char* m : materials) renderer->sharedMaterials.push_back(engine::Resources::Load<engine::Material>(m));
 }
 
-void AddPolygon(engine::Runtime& rt, engine::GameObject* parent, const LevelPolygon& p, int layer) {
+// A terrain polygon's own materials where its file names them, else its environment's.
+void PaintPolygon(engine::GameObject* o, const std::vector<LevelPolygon>& polygons, const EnvironmentLook& look) {
+    for (const LevelPolygon& p : polygons)
+        if (p.name == o->name) {
+            Paint(o, {p.surfaceMaterial.empty() ? look.surface : p.surfaceMaterial.c_str(),
+                      p.material.empty() ? look.earth : p.material.c_str()});
+            return;
+        }
+    Paint(o, {look.surface, look.earth});
+}
+
+engine::GameObject* AddPolygon(engine::Runtime& rt, engine::GameObject* parent, const LevelPolygon& p, int layer,
+                               bool collider = true) {
     engine::GameObject* o = Child(rt, p.name, parent, layer);
     o->transform().SetPosition(p.position);
-    o->AddComponent<engine::MeshCollider>();
+    if (collider) o->AddComponent<engine::MeshCollider>();
     o->AddComponent<engine::MeshFilter>();
     o->AddComponent<engine::MeshRenderer>();
     auto* poly = o->AddComponent<Polygon>();
@@ -108,6 +121,7 @@ void AddPolygon(engine::Runtime& rt, engine::GameObject* parent, const LevelPoly
     };
     poly->PolygonMesh = shape(p.PolygonMesh);
     poly->PolygonCollider = shape(p.PolygonCollider);
+    return o;
 }
 
 void AddRail(engine::Runtime& rt, engine::GameObject* parent, const LevelRail& r) {
@@ -122,6 +136,7 @@ void AddRail(engine::Runtime& rt, engine::GameObject* parent, const LevelRail& r
     o->AddComponent<engine::MeshFilter>(engine::Primitives::Box(box->size));
     o->AddComponent<engine::MeshRenderer>();
 }
+
 
 // The controls a rider touches, under "UI Root", in fractions of the screen.
 void BuildRidingControls(engine::Runtime& rt, engine::GameObject* uiRoot) {
@@ -195,7 +210,7 @@ void BuildLevelScene(engine::Runtime& rt, const LevelData& level) {
     for (const LevelRail& r : level.rails) AddRail(rt, levelRoot, r);
     for (engine::Transform* t : levelRoot->transform().children()) {
         engine::GameObject* o = &t->gameObject();
-        if (o->layer == ridingLayers::Ground) Paint(o, {look.surface, look.earth});
+        if (o->layer == ridingLayers::Ground) PaintPolygon(o, level.terrain, look);
         else if (o->layer == ridingLayers::ManualPad) Paint(o, {"Props/wood", "Props/wood"});
         else if (o->layer == ridingLayers::Grind) Paint(o, {"Props/metal"});
     }
@@ -225,12 +240,22 @@ void BuildLevelScene(engine::Runtime& rt, const LevelData& level) {
 
     engine::GameObject* decoration = Child(rt, "Level Decoration", nullptr);
     for (const LevelDecoration& d : level.decoration) {
+        if (!d.kind.empty()) {
+            // A prop stands with its foot at its position, scaled by its size's x.
+            if (!PropBuilder::Build(rt, decoration, d.kind, d.name, d.position, d.size.x))
+                engine::Log::Warning("level", level.file + ": no prop of kind \"" + d.kind + "\" for " + d.name);
+            continue;
+        }
         engine::GameObject* o = Child(rt, d.name, decoration);
         o->transform().SetPosition(d.position);
         o->transform().SetEulerAngles(glm::vec3(0.0f, 0.0f, d.rotation));
         o->AddComponent<engine::MeshFilter>(engine::Primitives::Box(d.size));
         o->AddComponent<engine::MeshRenderer>();
-        Paint(o, {"Props/wood"});
+        Paint(o, {d.material.empty() ? "Props/wood" : d.material.c_str()});
+    }
+    // The backdrop: drawn polygons far behind the track, and facings on the ground; no colliders.
+    for (const LevelPolygon& p : level.backdrop) {
+        PaintPolygon(AddPolygon(rt, decoration, p, 0, false), level.backdrop, look);
     }
 
     engine::GameObject* sign = Child(rt, "Sign", nullptr);

@@ -498,7 +498,7 @@ void ApplyBikePaint(GameObject& player, int paint) {
 
 std::string AnimationsFolder() {
     if (const char* dir = std::getenv("DIRTLINE_CONTENT_DIR"); dir && *dir) return std::string(dir) + "/animations";
-    return engine::Resources::contentRoot + "/animations";
+    return engine::Resources::ContentRoot() + "/animations";
 }
 
 }  // namespace dirtline

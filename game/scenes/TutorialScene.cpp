@@ -7,7 +7,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/JsonReader.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -56,7 +58,9 @@ struct Reader {
     }
     bool Number(const json& j, const std::string& where, float& out) {
         if (!j.is_number()) return Fail(where, "must be a number");
-        out = j.get<float>();
+        auto f = engine::JsonReader::Float(j);
+        if (!f) return Fail(where, "must be a finite number within float range");
+        out = *f;
         return true;
     }
     bool Positive(const json& j, const std::string& where, float& out) {
@@ -65,7 +69,9 @@ struct Reader {
     }
     bool Int(const json& j, const std::string& where, int& out) {
         if (!j.is_number_integer()) return Fail(where, "must be a whole number");
-        out = j.get<int>();
+        auto n = engine::JsonReader::Int(j);
+        if (!n) return Fail(where, "must be a whole number within the 32-bit range");
+        out = *n;
         return true;
     }
     bool Text(const json& j, const std::string& where, std::string& out) {
@@ -81,8 +87,7 @@ struct Reader {
     bool Pair(const json& j, const std::string& where, glm::vec2& out) {
         if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
             return Fail(where, "must be a pair of numbers [x, y]");
-        out = {j[0].get<float>(), j[1].get<float>()};
-        return true;
+        return Number(j[0], where + "[0]", out.x) && Number(j[1], where + "[1]", out.y);
     }
     bool Size(const json& j, const std::string& where, glm::vec2& out) {
         if (!Pair(j, where, out)) return false;
@@ -237,17 +242,44 @@ bool IsTutorialScene(const std::string& scene) {
 }
 
 std::string TutorialFilePath(const std::string& scene) {
-    return std::string(DIRTLINE_SOURCE_DIR) + "/content/tutorials/" + scene + ".json";
+    return engine::ContentFolder::Path("tutorials/" + scene + ".json");
 }
 
-std::optional<TutorialData> ParseTutorial(const std::string& text, const std::string& file, std::string& error) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = file + ": not JSON: " + e.what();
+namespace {
+
+std::optional<TutorialData> ReadLesson(json& doc, const std::string& file, std::string& error);
+
+std::optional<TutorialData> FromDocument(engine::JsonReader::Result parsed, const std::string& file, std::string& error) {
+    if (!parsed) {
+        error = parsed.error;
         return std::nullopt;
     }
+    try {
+        return ReadLesson(parsed.document, file, error);
+    } catch (const std::exception& e) {
+        error = file + ": $: " + engine::JsonReader::Describe(e);
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<TutorialData> ParseTutorial(const std::string& text, const std::string& file, std::string& error) {
+    return FromDocument(engine::JsonReader::Parse(text, file, engine::ContentFileLimits), file, error);
+}
+
+std::optional<TutorialData> LoadTutorialFile(const std::string& path, std::string& error) {
+    auto parsed = engine::JsonReader::ReadFile(path, engine::ContentFileLimits);
+    if (parsed.fault == engine::JsonReader::Fault::Missing) {
+        error = path + ": cannot be read (every tutorial scene needs its lesson file)";
+        return std::nullopt;
+    }
+    return FromDocument(std::move(parsed), path, error);
+}
+
+namespace {
+
+std::optional<TutorialData> ReadLesson(json& doc, const std::string& file, std::string& error) {
     Reader r{file, {}};
     TutorialData data;
     data.file = file;
@@ -272,14 +304,7 @@ std::optional<TutorialData> ParseTutorial(const std::string& text, const std::st
     return data;
 }
 
-std::optional<TutorialData> LoadTutorialFile(const std::string& path, std::string& error) {
-    auto text = engine::FileIO::ReadWholeFile(path);
-    if (!text) {
-        error = path + ": cannot be read (every tutorial scene needs its lesson file)";
-        return std::nullopt;
-    }
-    return ParseTutorial(*text, path, error);
-}
+}  // namespace
 
 void BuildTutorialScene(engine::Runtime& rt, const LevelData& level, const TutorialData& tutorial) {
     engine::GameObject* levelRoot = rt.Find("Level");

@@ -48,8 +48,11 @@ TEST_F(HeadlessRun, AScriptedRideOfTheTestTrackIsReported) {
     ASSERT_TRUE(text);
     const auto report = nlohmann::json::parse(*text);
     EXPECT_EQ(report["scene"], "test_track");
-    EXPECT_GE(report["frames"].get<int>(), 359);
-    EXPECT_NEAR(report["seconds"].get<double>(), 6.0, 0.02);
+    // --seconds counts frames of 1/60 s headless; the report's seconds are the game clock,
+    // which slow motion may hold back but never runs ahead.
+    EXPECT_NEAR(report["frames"].get<int>(), 360, 1);
+    EXPECT_GT(report["seconds"].get<double>(), 5.0);
+    EXPECT_LE(report["seconds"].get<double>(), 6.0 + 1e-6);
     const auto& player = report["player"];
     EXPECT_TRUE(player["isActive"].get<bool>());
     EXPECT_FALSE(player["hasCrashed"].get<bool>());

@@ -130,6 +130,20 @@ def ride(game: str, identifier: str, entry: dict, keep: Path | None) -> dict:
         }
 
 
+def naive(game: str, identifier: str) -> dict:
+    """The naive rider: holds the pump from the start to the end and never tricks. One play."""
+    with tempfile.TemporaryDirectory() as tmp:
+        report = play(game, identifier, [(0.1, "press")], LIMIT, Path(tmp))
+    events = report["events"]
+    start = next((e["time"] for e in events if e["kind"] == "start"), 0.0)
+    finish = next((e["time"] for e in events if e["kind"] == "finish"), None)
+    crash = next((e["time"] for e in events if e["kind"] == "crash"), None)
+    return {"finished": finish is not None and (crash is None or crash > finish),
+            "time": round(finish - start, 2) if finish is not None else None,
+            "crashX": round(report["player"]["position"][0], 1) if crash is not None else None,
+            "score": report["score"]["levelScore"]}
+
+
 def main(argv: list) -> int:
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("levels", nargs="*", help="level file names or identifiers (default: all)")
@@ -137,19 +151,28 @@ def main(argv: list) -> int:
     ap.add_argument("--jobs", type=int, default=6)
     ap.add_argument("--keep", type=Path, help="keep each ride's script and report under this folder")
     ap.add_argument("--json", type=Path, help="also write the results here")
+    ap.add_argument("--naive", action="store_true", help="also ride each level as the naive rider (always pump)")
     args = ap.parse_args(argv)
     levels = levelgen.catalogue()
     chosen = [(k, v) for k, v in levels.items()
               if not args.levels or k in args.levels or v["levelFileName"] in args.levels]
     with ThreadPoolExecutor(args.jobs) as pool:
         results = list(pool.map(lambda kv: ride(args.game, kv[0], kv[1], args.keep), chosen))
+        if args.naive:
+            for r, n in zip(results, pool.map(lambda kv: naive(args.game, kv[0]), chosen)):
+                r["naive"] = n
     print(f"{'level':24} {'world':>5} {'result':>9} {'time':>6} {'top':>5} {'air':>5}  crash")
     for r in results:
         result = "clean" if r["clean"] else ("crashed" if r["crashAt"] is not None else "stopped")
         time = f"{r['time']:.1f}" if r["time"] is not None else "-"
         crash = f"t={r['crashAt']} x={r['crashX']}" if r["crashAt"] is not None else (
             f"x={r['crashX']}" if not r["clean"] else "")
-        print(f"{r['file']:24} {r['world']:>5} {result:>9} {time:>6} {r['topSpeed']:>5} {r['airtime']:>5}  {crash}")
+        naive_col = ""
+        if "naive" in r:
+            n = r["naive"]
+            naive_col = f"  naive: {'clean' if n['finished'] else 'failed'} " + (
+                f"{n['time']:.1f}s" if n["time"] is not None else f"crash x={n['crashX']}")
+        print(f"{r['file']:24} {r['world']:>5} {result:>9} {time:>6} {r['topSpeed']:>5} {r['airtime']:>5}  {crash}{naive_col}")
     clean = sum(r["clean"] for r in results)
     print(f"{clean} of {len(results)} finished without a crash")
     if args.json:

@@ -30,6 +30,10 @@ import zlib
 from dataclasses import dataclass, field
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import designs  # noqa: E402
+import scenery  # noqa: E402
+
 ROOT = Path(__file__).resolve().parents[2]
 CATALOGUE = ROOT / "content" / "catalogue.json"
 LEVELS = ROOT / "content" / "levels"
@@ -38,6 +42,16 @@ GRAVITY = 18.0
 DRAG = 0.12            # the bike body's linear drag, per second
 STEP = 0.25            # spacing of the ground's points along x
 MAX_RIDE_SLOPE = math.tan(math.radians(31))  # the wheels' rays hold the ground up to about 35 degrees
+# Over a crest of radius R a coasting bike leaves the ground at sqrt(GRAVITY * R): 18 m keeps it
+# down to 18 m/s, above any riding speed, so it flies only where the rider lets go into a lip.
+CREST_RADIUS = 18.0
+# A carry gap is planned for this share of the riding speed, its knuckle this share of the landing
+# ramp's length short of the planned landing.
+CARRY_SPEED = 0.97
+CARRY_KNUCKLE = 0.2
+# The steepest gradient of the slow rise and fall a level's shape adds between sections.
+TREND_SLOPE = 0.09
+TROUGH_RADIUS = 4.0
 
 GRIND_TRICKS = {4, 5, 6, 7, 8}
 MANUAL_TRICKS = {9, 10}
@@ -122,10 +136,13 @@ class Track:
     rails: list = field(default_factory=list)
     posts: list = field(default_factory=list)
     pits: list = field(default_factory=list)
+    ramps: list = field(default_factory=list)   # (x0, x1) of each kicker's face, for its planks
+    ledges: list = field(default_factory=list)  # (x0, y0, x1, y1, ground y) under each ledge
     jumps: list = field(default_factory=list)
     decor: list = field(default_factory=list)
     speed: float = 0.0
     speed_before_ramp: float = 0.0
+    heading: float = 0.0
 
     @property
     def x(self) -> float:
@@ -163,11 +180,45 @@ class Track:
         self.coast(length, -rise)
 
     def roller(self, length: float, height: float) -> None:
-        """A bump to pump through, never steeper than 12 degrees (the paced rider takes anything
-        steeper for a kicker and lets go of the pump)."""
-        height = min(height, math.tan(math.radians(12)) * length / math.pi)
-        self.ease(length / 2, height)
-        self.ease(length / 2, -height)
+        """A bump to pump through, made of circular arcs: a tight trough, a wide crest of at least
+        CREST_RADIUS (so a bike at riding speed stays on the ground over it unless the rider lets
+        go into a take-off) and a tight trough again. The height is cut to what that crest and a
+        trough of TROUGH_RADIUS allow over the length."""
+        half = length / 2
+        # The arcs meet at the slope theta: (r + R) sin(theta) = half, (r + R)(1 - cos) = height.
+        theta = 2 * math.atan(2 * height / length)
+        if half / math.sin(theta) < CREST_RADIUS + TROUGH_RADIUS:
+            theta = math.asin(half / (CREST_RADIUS + TROUGH_RADIUS))
+        total = half / math.sin(theta)
+        crest = max(CREST_RADIUS, total - TROUGH_RADIUS * 2)
+        trough = total - crest
+        self.arc(trough, theta)
+        self.arc(crest, -theta)
+        self.arc(trough, 0.0)
+        self.coast(length)
+
+    def arc(self, radius: float, to_heading: float) -> None:
+        """A circular arc from the ground's heading to to_heading (radians, + climbs): turning
+        up is a trough, turning down a crest."""
+        h0 = self.heading
+        turn = to_heading - h0
+        if abs(turn) < 1e-9:
+            return
+        n = max(2, int(math.ceil(abs(turn) * radius / STEP)))
+        sign = 1.0 if turn > 0 else -1.0
+        # The centre of the arc is to the left of the heading for a trough, the right for a crest.
+        x0, y0 = self.x, self.y
+        cx, cy = x0 - sign * radius * math.sin(h0), y0 + sign * radius * math.cos(h0)
+        for i in range(1, n + 1):
+            h = h0 + turn * i / n
+            self.add(cx + sign * radius * math.sin(h), cy - sign * radius * math.cos(h))
+        self.heading = to_heading
+
+    def line(self, length: float) -> None:
+        n = max(1, int(math.ceil(length / (STEP * 4))))
+        x0, y0 = self.x, self.y
+        for i in range(1, n + 1):
+            self.add(x0 + length * math.cos(self.heading) * i / n, y0 + length * math.sin(self.heading) * i / n)
 
     def ramp_up(self, height: float, angle_deg: float) -> float:
         """A circular transition from level to a lip at angle; returns the lip's x."""
@@ -180,15 +231,20 @@ class Track:
             a = th * i / n
             self.add(x0 + radius * math.sin(a), y0 + radius * (1 - math.cos(a)))
         self.coast(run, -height, pumped=False)
+        self.ramps.append((x0, self.x))
         return self.x
 
     def jump(self, airtime: float, lip_height: float, angle_deg: float, table: bool,
-             pit_depth: float = 0.0) -> Jump:
-        """A kicker, a gap (or a table top) and a landing ramp shaped to the planned flight."""
+             pit_depth: float = 0.0, carry: bool = False) -> Jump:
+        """A kicker, a gap (or a table top) and a landing ramp shaped to the planned flight.
+
+        A carry gap is planned for the full riding speed, met unpumped: its knuckle stands just
+        short of where that flight comes down, so a rider who pumps up the kicker or holds the
+        pump in the air (which pushes the bike down) comes up short, into the pit."""
         base = self.y
         # The flight is planned for a rider a little slower than the riding speed: one who comes
         # faster lands further down the ramp, where a slower one would land short in the gap.
-        v_in = min(self.speed, riding_speed(self.world)) * 0.88
+        v_in = min(self.speed, riding_speed(self.world)) * (CARRY_SPEED if carry else 0.88)
         self.speed_before_ramp = self.speed
         lip_x = self.ramp_up(lip_height, angle_deg)
         lip_y = self.y
@@ -208,7 +264,7 @@ class Track:
         slope = min(max(descent, 0.25), MAX_RIDE_SLOPE)
         drop = 2 * fall
         length = max(math.pi * drop / (2 * slope), 6.0)
-        knuckle_x = land_x - length / 2
+        knuckle_x = land_x - length * (CARRY_KNUCKLE if carry else 0.5)
         gap_floor = base - pit_depth
         if table or knuckle_x < lip_x + 2.0:
             knuckle_x = max(knuckle_x, lip_x + 1.0)
@@ -235,6 +291,15 @@ class Track:
         self.jumps.append(j)
         return j
 
+    def trend(self, rise: float) -> None:
+        """A long, gentle rise or fall between sections, no steeper than TREND_SLOPE. Going down
+        that gently, drag takes about what the slope gives, so the rider's speed holds; going up,
+        the rider pumps the rollers before it back to speed."""
+        length = max(math.pi * abs(rise) / (2 * TREND_SLOPE), 10.0)
+        v = self.speed
+        self.ease(length, rise)
+        self.speed = max(v, riding_speed(self.world)) if rise < 0 else self.speed
+
     def settle(self) -> None:
         """After a roll-down the paced rider comes much faster than the riding speed (it stops
         pumping but never brakes): a long gentle climb, under the kicker slope, brings it back
@@ -247,9 +312,56 @@ class Track:
         self.speed = max(self.speed, target)
 
     def drop(self, height: float, steepness: float) -> None:
-        """A rounded roll-down; steepness is the slope at its middle (under the wheels' limit)."""
-        slope = min(steepness, MAX_RIDE_SLOPE)
-        self.ease(max(math.pi * height / (2 * slope), 4.0), -height)
+        """A roll-down: over a wide crest (the bike stays down), a straight slope (steepness is
+        its gradient, under the wheels' limit) and a trough back to level."""
+        a = math.atan(min(steepness, MAX_RIDE_SLOPE))
+        radii = CREST_RADIUS + 8.0
+        while radii * (1 - math.cos(a)) > height * 0.9:
+            a *= 0.9
+        self.arc(CREST_RADIUS, -a)
+        self.line((height - radii * (1 - math.cos(a))) / math.sin(a))
+        self.arc(8.0, 0.0)
+        self.coast(height / math.tan(a) + 8.0, height)
+
+    def ledge_drop(self, height: float) -> None:
+        """A drop off the end of a flat deck: a sharp edge, then a landing ramp down to the lower
+        ground whose steepest middle lies under the flight of a rider at riding speed."""
+        v = max(self.speed, riding_speed(self.world))
+        x0, y0 = self.x, self.y
+        step = 0.6
+        self.add(x0 + 0.3, y0 - step)
+        mid_drop = step + (height - step) / 2
+        x_mid = v * math.sqrt(2 * mid_drop / GRAVITY)
+        length = max(2 * (x_mid - 0.3), math.pi * (height - step) / (2 * MAX_RIDE_SLOPE), 6.0)
+        self.ease(length, -(height - step))
+        t = math.sqrt(2 * mid_drop / GRAVITY)
+        self.speed = v
+        self.coast(length, height)
+        self.jumps.append(Jump((x0, y0), (x0 + x_mid, y0 - mid_drop), y0, t))
+
+    def step_up(self, height: float) -> None:
+        """A kicker onto a deck higher than where it starts: only a rider who carries speed into
+        it (and lets go) reaches the deck; one short of it hits the deck's face."""
+        v = max(self.speed, riding_speed(self.world)) * 0.9
+        lip_h = height + 0.6
+        lip_x = self.ramp_up(lip_h, 30)
+        th = math.radians(30)
+        vv = math.sqrt(max(v * v - 2 * GRAVITY * lip_h, 4.0))
+        vx, vy = vv * math.cos(th), vv * math.sin(th)
+        # The deck starts where the planned flight comes back down to 0.6 m above the deck.
+        t = (vy + math.sqrt(vy * vy + 2 * GRAVITY * 0.6)) / GRAVITY
+        deck_x = lip_x + vx * t * 0.55
+        base = self.y - lip_h
+        self.add(lip_x + 0.4, base)
+        self.add(deck_x - 0.4, base)
+        self.pits.append(((lip_x + deck_x) / 2, base, deck_x - lip_x - 1.0))
+        self.add(deck_x, base + height)
+        self.heading = 0.0
+        self.add(deck_x + 8.0 + vx * t, base + height)
+        self.speed = vv
+        self.coast(self.x - lip_x, 0.0)
+        self.jumps.append(Jump((lip_x, self.y + 0.6), (lip_x + vx * t, base + height),
+                               self.y + 0.6 + vy * vy / (2 * GRAVITY), t))
 
     def manual_pad(self, length: float) -> None:
         x0, y0 = self.x, self.y
@@ -273,34 +385,11 @@ class Track:
         thickness = 0.45 if ledge else 0.12
         self.rails.append({"name": "Ledge" if ledge else "Rail", "from": [r3(x0), r3(y0)],
                            "to": [r3(x1), r3(y1)], "thickness": thickness})
+        self.ledges.append((x0, y0, x1, y1, lip_y - 0.55, ledge))
         self.posts.append((x0 + 0.8, lip_y - 0.55 + 0.1))
 
 
-# --- Choosing the sections --------------------------------------------------------------------
-
-def plan_sections(world: int, needs: Needs, rng: random.Random) -> list:
-    """The sections between the start flat and the sign, in riding order."""
-    fillers = {
-        1: ["rollers", "rollers", "table", "flat"],
-        2: ["rollers", "table", "gap", "drop", "rollers"],
-        3: ["gap", "drop", "rollers", "table", "rail"],
-        4: ["gap", "drop", "gap", "rail", "rollers", "ledge"],
-        5: ["gap", "drop", "bigdrop", "gap", "rail", "ledge", "rollers"],
-    }[world]
-    count = 2 + world
-    sections = [rng.choice(fillers) for _ in range(count)]
-    must = ["bigjump"] if needs.airtime > 0 else []
-    if needs.manual:
-        must.append("bigjump+manual" if needs.manual_after_air and needs.airtime > 0 else "manual")
-        if "bigjump+manual" in must:
-            must.remove("bigjump")
-    if needs.grind:
-        must.append("ledge" if world >= 4 and rng.random() < 0.5 else "rail")
-    for m in must:
-        sections.insert(rng.randrange(1, len(sections) + 1), m)
-    sections.insert(0, "rollers")  # every level opens with something to pump through
-    return sections
-
+# --- Building a level from its design -----------------------------------------------------------
 
 def build(identifier: str, level: dict) -> dict:
     world = world_of(identifier)
@@ -313,40 +402,61 @@ def build(identifier: str, level: dict) -> dict:
     max_air = {1: 0.9, 2: 1.05, 3: 1.2, 4: 1.4, 5: 1.6}[world]
     lip_scale = 0.8 + 0.15 * world
     big_airtime = min(max(needs.airtime, 0.7), max_air)
-    for name in plan_sections(world, needs, rng):
-        if name == "flat":
-            t.flat(rng.uniform(8, 14))
-        elif name == "rollers":
-            for _ in range(rng.randint(2, 4)):
-                t.roller(rng.uniform(7.0, 9.0), rng.uniform(0.45, 0.6) + 0.1 * world)
+    profile, _ = designs.shape_of(identifier)
+    tokens = designs.sections_of(identifier, needs)
+    rise = trend_heights(profile, world, len(tokens))
+    # From world 3 on one gap a level is a carry gap (the first, or the big jump where none).
+    carry_at = -1
+    if world >= 3:
+        gaps = [i for i, tok in enumerate(tokens) if tok == "G"]
+        carry_at = gaps[0] if gaps else next((i for i, tok in enumerate(tokens) if tok in ("B", "BM")), -1)
+    deep = 2.5 if profile == "rooftops" else 0.5  # the gaps between buildings go down to the street
+    marks = []  # (section, x where it starts), for the scenery
+    for index, token in enumerate(tokens):
+        if index > 0 and abs(rise[index] - rise[index - 1]) > 0.05:
+            t.trend(rise[index] - rise[index - 1])
+        marks.append((token, t.x))
+        if token.startswith("R"):
+            for _ in range(int(token[1:])):
+                t.roller(rng.uniform(8.0, 10.0), 0.35 + 0.05 * world)
             t.flat(4.0)
-        elif name == "table":
+        elif token == "F":
+            t.flat(rng.uniform(8, 14))
+        elif token == "T":
             t.jump(rng.uniform(0.5, 0.65), 0.9 * lip_scale, rng.uniform(20, 24), table=True)
             t.flat(6.0)
-        elif name == "gap":
+        elif token == "G":
             t.jump(rng.uniform(0.6, 0.75) + 0.05 * world, 1.1 * lip_scale, rng.uniform(24, 28),
-                   table=world < 2, pit_depth=0.5 if world >= 4 else 0.0)
+                   table=False, pit_depth=deep if world >= 3 or profile == "rooftops" else 0.0,
+                   carry=index == carry_at)
             t.flat(6.0)
-        elif name in ("bigjump", "bigjump+manual"):
+        elif token in ("B", "BM"):
             t.jump(big_airtime, 1.3 * lip_scale, 28 + world, table=world < 2,
-                   pit_depth=0.5 if world >= 3 else 0.0)
-            if name == "bigjump+manual":
+                   pit_depth=deep if world >= 3 else 0.0, carry=index == carry_at)
+            if token == "BM":
                 t.manual_pad(rng.uniform(7, 9) + world)
             t.flat(6.0)
-        elif name == "drop":
-            t.drop(rng.uniform(1.5, 2.5) + 0.4 * world, 0.35 + 0.06 * world)
+        elif token == "D":
+            t.drop(rng.uniform(1.5, 2.5) + 0.4 * world, 0.3 + 0.05 * world)
             t.flat(6.0)
-        elif name == "bigdrop":
-            t.drop(rng.uniform(4.0, 6.0), 0.55)
-            t.flat(8.0)
-        elif name == "manual":
+        elif token == "L":
+            t.flat(4.0)
+            t.ledge_drop(2.0 + 0.6 * world)
+            t.flat(6.0)
+        elif token == "S":
+            t.flat(4.0)
+            t.step_up(0.6 + 0.15 * world)
+            t.flat(4.0)
+        elif token == "M":
             t.flat(4.0)
             t.manual_pad(rng.uniform(7, 9) + world)
-        elif name in ("rail", "ledge"):
+        elif token in ("r", "l"):
             t.flat(4.0)
             t.rail(rng.uniform(6, 8) + 2.0 * world, rng.uniform(0.01, 0.03) + 0.01 * world,
-                   ledge=name == "ledge")
+                   ledge=token == "l")
             t.flat(4.0)
+        else:
+            raise ValueError(f"{identifier}: unknown section {token!r}")
         t.settle()
     # Sign, finish and run-out.
     t.flat(10.0)
@@ -359,7 +469,24 @@ def build(identifier: str, level: dict) -> dict:
     bottom = min(p[1] for p in t.points) - 8.0
     ground = list(t.points) + [(wall_x, wall_y + 5.0), (wall_x + 2, wall_y + 5.0),
                                (wall_x + 2, bottom), (-10.0, bottom)]
-    return to_document(level, t, ground, (sign_x, sign_y), (finish_x, finish_y), needs)
+    doc = to_document(level, t, ground, (sign_x, sign_y), (finish_x, finish_y), needs)
+    doc = {"name": doc.pop("name"), "idea": designs.DESIGNS[identifier][0], **doc}
+    scenery.dress(doc, t, marks, int(level["levelWorld"]), profile, rng)
+    return doc
+
+
+def trend_heights(profile: str, world: int, n: int) -> list:
+    """The height the level's shape asks for at the start of each of its n sections, relative to
+    the first: the slow rise and fall under the features. World 1 stays gentle."""
+    amp = 1.5 + 1.1 * world
+    out = []
+    for i in range(n):
+        p = i / max(n - 1, 1)
+        h = {"climb": 1.6 * amp * p, "descend": -1.6 * amp * p,
+             "valley": -amp * math.sin(math.pi * p), "ridge": amp * math.sin(math.pi * p),
+             "rolling": 0.6 * amp * math.sin(2 * math.pi * p), "steps": -0.8 * amp * p}.get(profile, 0.0)
+        out.append(h)
+    return out
 
 
 def shape(extrude: float = 2, elevation: float = 1, collider: bool = False) -> dict:
@@ -408,10 +535,7 @@ def to_document(level: dict, t: Track, ground: list, sign: tuple, finish: tuple,
         doc["slowMotionZones"] = zones
     doc["sign"] = {"name": "Sign", "position": [r3(sign[0]), r3(sign[1] + 0.6)], "size": [0.1, 1.2], "depth": 0.6}
     doc["finish"] = {"name": "Finish", "position": [r3(finish[0]), r3(finish[1] + 1.5)], "size": [2, 4]}
-    decor = [
-        {"name": "Start Banner", "position": [0, 3.5, 2], "size": [4, 0.6, 0.1]},
-        {"name": "Finish Banner", "position": [r3(finish[0]), r3(finish[1] + 4.5), 2], "size": [4, 0.6, 0.1]},
-    ]
+    decor = []
     for name, pos, size, material in t.decor:
         decor.append({"name": name, "position": [r3(v) for v in pos], "size": [r3(v) for v in size],
                       "material": material})

@@ -1,8 +1,11 @@
 #include "game/corvid-utilities/cloudsave/CorvidCloudLocalImplementation.h"
 
+#include <filesystem>
+
 #include "engine/core/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/JsonReader.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/corvid-utilities/cloudsave/CorvidCloud.h"
 #include "game/corvid-utilities/core/CorvidDebug.h"
@@ -34,6 +37,15 @@ void CorvidCloudLocalImplementation::LoadGameData(const std::string& filename,
     const std::string path = FilePath(filename);
     if (!engine::FileIO::Exists(path)) {
         if (callback) callback(Bytes{});
+        return;
+    }
+    // The blob is a saved game: one larger than a save can be is not read at all.
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(path, sizeError);
+    if (sizeError || size > engine::SaveFileLimits.maxBytes) {
+        CorvidDebug::LogError("cannot read " + path + ": " +
+                              (sizeError ? sizeError.message() : "larger than a saved game can be"));
+        if (callback) callback(std::nullopt);
         return;
     }
     std::string error;

@@ -1,5 +1,7 @@
 #include "game/corvid-utilities/reviews/CorvidReviews.h"
 
+#include <limits>
+
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,6 +18,9 @@ constexpr const char* logTag = "Review";
 constexpr const char* flowName = "StartAndroidReviewFlow";
 constexpr std::time_t secondsPerMinute = 60;
 constexpr std::time_t secondsPerHour = 60 * 60;
+
+// One more start or day; a count that has reached the largest integer stays there.
+int CountOneMore(int count) { return count < std::numeric_limits<int>::max() ? count + 1 : count; }
 
 }  // namespace
 
@@ -34,7 +39,7 @@ void CorvidReviews::WriteDate(const char* key, const LocalDateTime& when) {
 void CorvidReviews::Initialize() {
     if (engine::Application::isEditor || _isInitialized) return;
 
-    _launchCount = engine::PlayerPrefs::GetInt(LaunchCountKey, 0) + 1;
+    _launchCount = CountOneMore(engine::PlayerPrefs::GetInt(LaunchCountKey, 0));
     engine::PlayerPrefs::SetInt(LaunchCountKey, _launchCount);
 
     const LocalDateTime now = Now();
@@ -43,7 +48,7 @@ void CorvidReviews::Initialize() {
     WriteDate(LastLaunchDateTimeKey, now);
     // The last start was on an earlier calendar day.
     if (lastLaunch && *lastLaunch < now.Midnight()) {
-        ++_separateDaysPlayed;
+        _separateDaysPlayed = CountOneMore(_separateDaysPlayed);
         engine::PlayerPrefs::SetInt(SeparateDaysPlayedKey, _separateDaysPlayed);
     }
 

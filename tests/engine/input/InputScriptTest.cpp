@@ -73,6 +73,17 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirLineNumber) {
         {"1.0 tilt 0.2 0.1", "takes x, or x y z"},
         {"1.0 tilt left", "\"left\" is not a number"},
         {"1.0 stick 2 0", "within -1 and 1"},
+        {"1.0 tilt 1e20", "tilt must be within -1 and 1"},
+        {"1.0 tilt 1e38", "tilt must be within -1 and 1"},
+        {"1.0 tilt -1.01", "tilt must be within -1 and 1"},
+        {"1.0 tilt 0 0 -3", "tilt must be within -1 and 1"},
+        {"1.0 tilt nan", "\"nan\" is not a number"},
+        {"1.0 tilt 1e39", "\"1e39\" is not a number"},
+        {"1.0 axis Rotate 2", "axis value must be within -1 and 1"},
+        {"1.0 pad leftx -1.5", "within -1 and 1"},
+        {"1.0 touch 1 down 1e9 2", "touch position must be within"},
+        {"inf press Pump", "\"inf\" is not a time"},
+        {"1e400 press Pump", "is not a time"},
         {"1.0 stick 0.5", "takes x and y"},
         {"1.0 key 1 sideways", "must end in down or up"},
         {"1.0 key nosuchkey down", "is not a key name"},
@@ -90,6 +101,25 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirLineNumber) {
         EXPECT_EQ(error.line, 3) << c.line;
         EXPECT_NE(error.message.find(c.says), std::string::npos) << c.line << " -> " << error.message;
         EXPECT_EQ(error.Describe().rfind("bad.txt:3: ", 0), 0u) << error.Describe();
+    }
+}
+
+TEST(InputScript, TheEdgesOfEveryRangeAreAccepted) {
+    InputScriptError error;
+    auto script = InputScript::Parse("0 tilt -1\n0 tilt 1 -1 1\n0 axis Rotate -1\n0 stick 1 -1\n0 pad leftx 1\n"
+                                     "0 touch 0 down -1000000 1000000\n",
+                                     "edges.txt", error);
+    ASSERT_TRUE(script) << error.Describe();
+    EXPECT_EQ(script->events.size(), 6u);
+}
+
+TEST(InputScript, LoadingRefusesAFolderOrAnythingButAFileAndNamesIt) {
+    const std::string folder = ::testing::TempDir();
+    for (const std::string& path : {folder, std::string("/dev/zero")}) {
+        InputScriptError error;
+        EXPECT_FALSE(InputScript::Load(path, error)) << path;
+        EXPECT_EQ(error.file, path);
+        EXPECT_NE(error.Describe().find("cannot read the input script"), std::string::npos) << error.Describe();
     }
 }
 

@@ -132,6 +132,22 @@ TEST(InputSystem, BindingsDriveButtonsAxesAndTheBackKey) {
     f.runtime.Frame(1.0 / 60.0);
     EXPECT_TRUE(Input::GetKeyUp("Escape"));
     EXPECT_TRUE(Input::backKeyUp());
+
+    // B is a back key too, and the frame names the pad's buttons (not its axes).
+    f.input.Inject(InputEvent::PadButton("b", true));
+    f.input.Inject(InputEvent::PadButton("dpup", true));
+    f.runtime.Frame(1.0 / 60.0);
+    EXPECT_TRUE(Input::frame().backDown);
+    EXPECT_TRUE(Input::frame().padDown.count("dpup"));
+    EXPECT_TRUE(Input::frame().pad.count("a")) << "held since the start";
+    EXPECT_FALSE(Input::frame().padDown.count("a"));
+    EXPECT_FALSE(Input::frame().pad.count("righttrigger"));
+    f.input.Inject(InputEvent::PadButton("b", false));
+    f.input.Inject(InputEvent::PadButton("dpup", false));
+    f.runtime.Frame(1.0 / 60.0);
+    EXPECT_TRUE(Input::backKeyUp());
+    EXPECT_TRUE(Input::frame().padUp.count("dpup"));
+    EXPECT_FALSE(Input::frame().pad.count("dpup"));
 }
 
 TEST(InputSystem, TiltAndStickHoldUntilTheNextEvent) {

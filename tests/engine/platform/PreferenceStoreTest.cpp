@@ -95,3 +95,36 @@ TEST(FileIO, AtomicWriteReplacesWholeAndReportsFailures) {
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(FileIO::ReadWholeFile(dir.file("absent")).has_value());
 }
+
+TEST(PreferenceStore, AFileThatCannotBeReadIsNeverWrittenOver) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.json");
+    // Too large to be a preference file: it is not read, not moved and not replaced.
+    const std::string big = "{\"ints\": {\"graphicsQuality\": 3}, \"pad\": \"" + std::string(2 << 20, ' ') + "\"}";
+    ASSERT_TRUE(FileIO::WriteWholeFileAtomic(path, big));
+    LogCapture logs;
+    PreferenceStore p(path);
+    EXPECT_FALSE(p.Load());
+    EXPECT_EQ(p.GetInt("graphicsQuality", 1), 1);
+    p.SetInt("graphicsQuality", 2);
+    EXPECT_FALSE(p.Save());
+    EXPECT_EQ(FileIO::ReadWholeFile(path).value_or(""), big);
+    EXPECT_FALSE(FileIO::Exists(path + ".corrupt-1"));
+    EXPECT_TRUE(logs.Contains(LogLevel::Error, path));
+}
+
+TEST(PreferenceStore, NumbersOutOfRangeForTheirKindMakeTheFileCorrupt) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.json");
+    for (const std::string text : {R"({"floats": {"a": 1e39}})", R"({"ints": {"a": 1e999}})", R"({"ints": 5})",
+                                   R"({"ints": {"a": 2.0}})"}) {
+        fs::remove_all(dir.path);
+        fs::create_directories(dir.path);
+        ASSERT_TRUE(FileIO::WriteWholeFileAtomic(path, text));
+        PreferenceStore p(path);
+        EXPECT_FALSE(p.Load()) << text;
+        EXPECT_TRUE(FileIO::Exists(path + ".corrupt-1")) << text;
+        p.SetInt("a", 1);
+        EXPECT_TRUE(p.Save()) << text;  // a file that was moved aside is replaced as usual
+    }
+}

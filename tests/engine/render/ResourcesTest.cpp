@@ -109,6 +109,33 @@ TEST_F(ResourcesTest, ABrokenListIsReportedAndCodeRegisteredMaterialsStillWork) 
     EXPECT_EQ(Resources::Load<Material>("made"), made);
 }
 
+// A field of the wrong type costs only the material or texture that holds it.
+TEST_F(ResourcesTest, AMistypedFieldCostsOnlyItsOwnEntry) {
+    Write(R"({
+      "textures": { "odd": { "generate": "checker", "filter": 3 } },
+      "materials": { "bad": { "renderQueue": "late" }, "good": { "shader": "unlit" },
+                     "wrapped": { "texture": "odd" } }
+    })");
+    Runtime runtime;
+    LogCapture log;
+    EXPECT_EQ(Resources::Load<Material>("bad"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "$.materials[\"bad\"]"));
+    EXPECT_NE(Resources::Load<Material>("good"), nullptr);
+    EXPECT_EQ(Resources::Load<Texture>("odd"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "$.textures[\"odd\"]"));
+}
+
+TEST_F(ResourcesTest, AHostileListIsRefusedWhole) {
+    Write("{\"materials\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+    Runtime runtime;
+    LogCapture log;
+    EXPECT_EQ(Resources::Load<Material>("a"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "nested deeper than"));
+}
+
+// Released is what only the cache holds: held assets stay the same objects, the rest are
+// made again from the list when asked for, and code-registered ones (nothing could remake
+// them) are kept.
 TEST(GameMaterials, TheGameContentHasTheMaterialsTheGameLoads) {
     Runtime runtime;  // the real content folder
     LogCapture log;

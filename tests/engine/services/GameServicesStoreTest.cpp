@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -297,6 +299,37 @@ TEST_F(GameServicesStoreTest, AchievementProgressKeepsTheHighestAndCompletesAtAH
     EXPECT_FALSE(list[1].completed);
     ASSERT_TRUE(store->DefineAchievements({{"spins", "Spinner (renamed)", "d"}}));
     EXPECT_DOUBLE_EQ(store->ListAchievements()[1].percentCompleted, 40) << "redefining keeps progress";
+}
+
+TEST_F(GameServicesStoreTest, AFailedWriteIsReportedInSQLitesOwnWords) {
+    SignInAs("p1", "Ann");
+    // Another program holding the same file refuses some writes with a reason of its own.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
+    const char* triggers =
+        "CREATE TRIGGER no_friends BEFORE INSERT ON friends BEGIN SELECT RAISE(ABORT, 'friends are frozen'); END;"
+        "CREATE TRIGGER no_scores BEFORE INSERT ON leaderboard_scores BEGIN SELECT RAISE(ABORT, 'scores are frozen'); END;"
+        "CREATE TRIGGER no_sign_out BEFORE UPDATE ON players BEGIN SELECT RAISE(ABORT, 'players are frozen'); END;";
+    ASSERT_EQ(sqlite3_exec(other, triggers, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a friend (two statements in a transaction)", [&] { store->AddFriend({"p2", "Bo"}); }, "friends are frozen"},
+        {"a score (a transaction)", [&] { Submit("board", 10); }, "scores are frozen"},
+        {"a sign-out (one statement)", [&] { store->SignOut(); }, "players are frozen"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        c.act();
+        EXPECT_EQ(store->lastError(), c.reason) << c.what;
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.reason)) << c.what;
+        EXPECT_FALSE(log.Contains(LogLevel::Warning, "not an error")) << c.what;
+    }
 }
 
 TEST_F(GameServicesStoreTest, AStoreThatCannotOpenAnswersWithErrors) {

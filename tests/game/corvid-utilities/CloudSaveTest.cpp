@@ -211,5 +211,28 @@ TEST_F(CloudTest, TheGameDataTakesTheCopyWithMoreCompletedChallenges) {
     dirtline::GameData::Main() = dirtline::GameData{};
 }
 
+// A saved game in the game-services store that no save could have written leaves the device's
+// data in place and the start goes on.
+TEST_F(CloudTest, AHostileSavedGameIsRefusedAndTheDeviceCopyKept) {
+    SignedIn();
+    UseGoogle();
+    dirtline::GameData::cloud = &CorvidGameDataCloud::Instance();
+    prefs->SetInt("HasTransferredPlayerPrefs", 0);
+    int played = 10;
+    for (const std::string& blob : {std::string(R"({"IntValues":{"TotalProgress":1e999}})"),
+                                    R"({"IntValues":{"TotalProgress":)" + std::string(400, '9') + "}}",
+                                    std::string(100000, '[') + std::string(100000, ']')}) {
+        dirtline::GameData::Main() = dirtline::GameData{};
+        dirtline::GameData::Main().SetInt("TotalProgress", 2);
+        store->AddConflictingCopy("Save", blob, ++played);
+        bool done = false;
+        dirtline::GameData::Load([&] { done = true; });
+        Deliver();
+        EXPECT_TRUE(done);
+        EXPECT_EQ(dirtline::GameData::Main().IntValues["TotalProgress"], 2);
+    }
+    dirtline::GameData::Main() = dirtline::GameData{};
+}
+
 }  // namespace
 }  // namespace corvid_testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,20 @@ TEST_F(ReviewFixture, CountsLaunchesAndSeparateCalendarDays) {
         EXPECT_EQ(Reviews::_firstLaunchDateTime, starts[0].at) << "kept from the first start";
     }
     EXPECT_EQ(prefs.GetInt("corvidReview_separateDaysPlayed", 0), 3);
+}
+
+TEST_F(ReviewFixture, CountsAtTheLargestIntegerStayThere) {
+    const int most = std::numeric_limits<int>::max();
+    prefs.SetInt("corvidReview_launchCount", most);
+    prefs.SetInt("corvidReview_separateDaysPlayed", most);
+    prefs.SetString("corvidReview_lastLaunchDateTime", "12/22/2026 08:00:00");  // yesterday: a new day
+    Launch();
+    EXPECT_EQ(Reviews::_launchCount, most);
+    EXPECT_EQ(Reviews::_separateDaysPlayed, most);
+    EXPECT_EQ(prefs.GetInt("corvidReview_launchCount", 0), most);
+    EXPECT_EQ(prefs.GetInt("corvidReview_separateDaysPlayed", 0), most);
+    Later(16);
+    EXPECT_TRUE(Reviews::CanPromptReview()) << "a saturated count still allows a review";
 }
 
 TEST_F(ReviewFixture, LaterReviewsWaitADayAfterTheLastOneShown) {

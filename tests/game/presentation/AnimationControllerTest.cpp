@@ -55,7 +55,7 @@ struct AnimationControllerTest : ::testing::Test {
         model = rt.CreateObject("riderAndBike", &player->transform());
         for (const char* path : {kNeckPath, kFrontWheelPath, kBackWheelPath}) MakePath(path);
         anim = model->AddComponent<engine::Animation>();
-        ASSERT_GT(rt.Service<engine::AnimationLibrary>().AddFolderTo(*anim, engine::Resources::contentRoot + "/animations"),
+        ASSERT_GT(rt.Service<engine::AnimationLibrary>().AddFolderTo(*anim, engine::Resources::ContentRoot() + "/animations"),
                   0);
         ctrl = player->AddComponent<AnimationController>();
         ctrl->neckJoint = &model->transform().Find(kNeckPath)->gameObject();

@@ -192,6 +192,52 @@ TEST(CatalogueFile, RefusesBrokenFilesNamingWhere) {
     }
 }
 
+// Texts that once took the game down at start-up: a number past double range, one past 32 bits,
+// and a value nested so deep that printing it in the message overflowed the stack.
+TEST(CatalogueFile, RefusesHostileNumbersAndNestingWithAShortMessage) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        std::string text;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {R"({"levels": {"dune_1": {"trickScore1": 1e999}}})", {"out of range"}},
+        {R"({"levels": {"dune_1": {"trickScore1": )" + std::string(400, '9') + "}}}", {"out of range"}},
+        {R"({"levels": {"dune_1": {"levelName": )" + deep + "}}}", {"nested deeper than"}},
+        {R"({"spinUnlocked": )" + deep + "}", {"nested deeper than"}},
+    };
+    for (const Case& c : cases) {
+        try {
+            LevelCatalogue::Parse(c.text, "hostile-catalogue.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const CatalogueError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("hostile-catalogue.json", 0), 0u) << message;
+            for (const auto& m : c.mentions) EXPECT_NE(message.find(m), std::string::npos) << message;
+            EXPECT_LT(message.size(), 300u);
+        }
+    }
+    // Within the reader's limits, a value of the wrong kind is described, never printed.
+    std::string shipped = *engine::FileIO::ReadWholeFile(LevelCatalogue::DefaultPath());
+    auto doc = nlohmann::json::parse(shipped);
+    doc["levels"]["dune_1"]["trickScore1"] = nlohmann::json::array({std::string(100000, 'z')});
+    doc["levels"]["dune_1"]["trickScore2"] = 4294967296LL;
+    try {
+        LevelCatalogue::Parse(doc.dump(), "big-value.json");
+        ADD_FAILURE() << "accepted";
+    } catch (const CatalogueError& e) {
+        EXPECT_NE(std::string(e.what()).find("found an array"), std::string::npos) << e.what();
+        EXPECT_LT(std::string(e.what()).size(), 300u);
+    }
+    doc["levels"]["dune_1"]["trickScore1"] = 5;
+    try {
+        LevelCatalogue::Parse(doc.dump(), "big-value.json");
+        ADD_FAILURE() << "accepted";
+    } catch (const CatalogueError& e) {
+        EXPECT_NE(std::string(e.what()).find("32-bit"), std::string::npos) << e.what();
+    }
+}
+
 TEST(TrickCatalogueData, TableValuesAndIds) {
     const auto& all = TrickCatalogue::All();
     ASSERT_EQ(all.size(), 43u);

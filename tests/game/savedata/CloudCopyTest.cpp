@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SaveDataFixture.h"
+#include "game/savedata/SaveFileFormat.h"
 
 namespace dirtline::testing {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(CloudCopyTest, SaveWritesTheFileThenHandsTheSameBytesToTheCloud) {
 }
 
 TEST_F(CloudCopyTest, AFailedLocalWriteNeverReachesTheCloud) {
-    std::filesystem::create_directory(SavePath() + ".tmp");
+    std::filesystem::create_directory(engine::FileIO::NextTemporaryPath(SavePath()));
     int calls = 0;
     GameData::Save([&](bool ok) {
         ++calls;
@@ -95,7 +96,11 @@ TEST_F(CloudCopyTest, TheCopyWithMoreCompletedChallengesWins) {
 TEST_F(CloudCopyTest, AbsentOrUnreadableCloudCopiesChangeNothing) {
     for (std::optional<std::string> answer : {std::optional<std::string>{}, std::optional<std::string>{""},
                                               std::optional<std::string>{"{broken"},
-                                              std::optional<std::string>{"{\"IntValues\": {\"TotalProgress\": 1.5}}"}}) {
+                                              std::optional<std::string>{"{\"IntValues\": {\"TotalProgress\": 1.5}}"},
+                                              std::optional<std::string>{"{\"IntValues\": {\"TotalProgress\": 1e999}}"},
+                                              std::optional<std::string>{"{\"IntValues\": {\"TotalProgress\": " +
+                                                                         std::string(400, '9') + "}}"},
+                                              std::optional<std::string>{std::string(100000, '[')}}) {
         WriteSaveFile(StoreWithProgress(10, "local"));
         cloud.stored = answer;
         GameData::Main() = GameData{};
@@ -118,6 +123,24 @@ TEST_F(CloudCopyTest, AnUnreadableLocalFileStillLetsTheCloudCopyIn) {
 }
 
 // After the transfer from an older version the stored total is stale; the recount decides.
+// The cloud copy wins, but the device's store it replaces is kept beside the file.
+TEST_F(CloudCopyTest, AWinningCloudCopyKeepsTheReplacedDeviceStoreBesideTheFile) {
+    WriteSaveFile(StoreWithProgress(4, "local"));
+    cloud.stored = StoreWithProgress(9, "remote");
+    engine::LogCapture log;
+    GameData::Load();
+    EXPECT_EQ(GameData::Main().IntValues.count("remote"), 1u);
+    auto kept = SaveFileFormat::Parse(engine::FileIO::ReadWholeFile(SavePath() + ".replaced-1").value_or(""), "kept");
+    ASSERT_EQ(kept.kind, SaveFileFormat::Read::Kind::Values);
+    EXPECT_EQ(kept.values, (std::map<std::string, int>{{"TotalProgress", 4}, {"local", 1}}));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, SavePath() + ".replaced-1"));
+    // A second winning copy keeps the next store under the next free name.
+    cloud.stored = StoreWithProgress(12, "newer");
+    GameData::Load();
+    EXPECT_EQ(GameData::Main().IntValues.count("newer"), 1u);
+    EXPECT_TRUE(engine::FileIO::Exists(SavePath() + ".replaced-2"));
+}
+
 TEST_F(CloudCopyTest, LoadComparesTheRecountedTotalNotTheStoredOne) {
     WriteSaveFile(StoreWithProgress(0, "local"));
     GameData::countCompletedChallenges = [] {

@@ -91,8 +91,7 @@ TEST_F(GameDataTest, InterruptedSaveLeavesThePreviousFileReadable) {
     EXPECT_EQ(GameData::Main().GetInt("Tutorial 1", 0), 1);
 
     // A write that fails outright (here the temporary file cannot be made, as on a full disk).
-    std::filesystem::remove(SavePath() + ".tmp");
-    std::filesystem::create_directory(SavePath() + ".tmp");
+    std::filesystem::create_directory(engine::FileIO::NextTemporaryPath(SavePath()));
     GameData::Main().SetInt("Tutorial 2", 1);
     engine::LogCapture log;
     int calls = 0;
@@ -143,13 +142,13 @@ TEST_F(GameDataTest, BadFilesLeaveTheStoreAndKeepTheFile) {
         {"no IntValues", "{\"Values\": {\"Tutorial 1\": 1}}", false},
         {"IntValues not an object", "{\"IntValues\": [1]}", false},
         {"IntValues null", "{\"IntValues\": null}", false},
-        {"a text value", "{\"IntValues\": {\"a\": \"1\"}}", false},
-        {"a fraction", "{\"IntValues\": {\"a\": 1.5}}", false},
-        {"a boolean", "{\"IntValues\": {\"a\": true}}", false},
-        {"above 32 bits", "{\"IntValues\": {\"a\": 2147483648}}", false},
-        {"below 32 bits", "{\"IntValues\": {\"a\": -2147483649}}", false},
-        {"far above", "{\"IntValues\": {\"a\": 18446744073709551616}}", false},
         {"bad UTF-8", "{\"IntValues\": {\"\xFF\": 1}}", false},
+        {"past double range", "{\"IntValues\": {\"TotalProgress\": 1e999}}", false},
+        {"a 400-digit integer", "{\"IntValues\": {\"TotalProgress\": " + std::string(400, '7') + "}}", false},
+        {"nested 100000 deep", "{\"IntValues\": {\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}}",
+         false},
+        {"larger than a save can be", "{\"IntValues\": {\"a\": 1}, \"pad\": \"" + std::string(2 << 20, ' ') + "\"}",
+         false},
     };
     MarkTransferred();
     for (const Case& c : cases) {
@@ -175,13 +174,22 @@ TEST_F(GameDataTest, BadFilesLeaveTheStoreAndKeepTheFile) {
     }
 }
 
-TEST_F(GameDataTest, OutOfRangeValueIsNamedInTheLog) {
+// One bad value costs only that value: the rest of the progress is read, and each value left
+// out is named in the log.
+TEST_F(GameDataTest, ValuesThatAreNotIntegersAreLeftOutAndTheRestKept) {
     MarkTransferred();
-    WriteSaveFile("{\"IntValues\": {\"numOfSpins\": 4294967296}}");
+    WriteSaveFile(R"({"IntValues": {"TotalProgress": 3, "numRunsCompleted": 77, "fraction": 2.0, "text": "1",
+                     "nothing": null, "flag": true, "list": [1], "above": 2147483648, "below": -2147483649,
+                     "far above": 18446744073709551616, "Tutorial 1": 1}})");
     engine::LogCapture log;
-    EXPECT_FALSE(GameData::TryLoadLocalData());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "numOfSpins"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "32-bit"));
+    ASSERT_TRUE(GameData::TryLoadLocalData());
+    EXPECT_EQ(GameData::Main().IntValues,
+              (std::map<std::string, int>{{"TotalProgress", 3}, {"numRunsCompleted", 77}, {"Tutorial 1", 1}}));
+    for (const char* key : {"fraction", "text", "nothing", "flag", "list", "above", "below", "far above"})
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, std::string("[\"") + key + "\"]")) << key;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "32-bit"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_TRUE(engine::FileIO::Exists(SavePath())) << "the file stays where it is";
 }
 
 TEST_F(GameDataTest, KeyBuildersFormTheGamesKeys) {
@@ -198,6 +206,77 @@ TEST_F(GameDataTest, KeyBuildersFormTheGamesKeys) {
     EXPECT_EQ(StorageKeys::DiffUnlocked(3), "diff3Unlocked");
     EXPECT_EQ(StorageKeys::UnlockWorld(5), "unlockWorld5");
     EXPECT_EQ(StorageKeys::Tutorial(2), "Tutorial 2");
+}
+
+}  // namespace
+}  // namespace dirtline::testing
+
+namespace dirtline::testing {
+namespace {
+
+// A data folder whose save is there but whose preferences are gone: the way into the game
+// must read the save before anything is counted, and a store that skipped it cannot replace it.
+struct LostPreferencesTest : SaveDataFixture {
+    const std::string save = R"({"IntValues": {"TotalProgress": 3, "numRunsCompleted": 77,
+                                 "Levelstarter_1_highScore": 50000, "Levelstarter_1_levelCompleted": 1}})";
+    void SetUp() override {
+        SaveDataFixture::SetUp();
+        WriteSaveFile(save);
+    }
+    static void FinishARun() {
+        GameData& data = GameData::Main();
+        data.SetInt("numRunsCompleted", data.GetInt("numRunsCompleted", 0) + 1);
+        if (data.GetInt("Levelstarter_1_highScore", 0) < 632) data.SetInt("Levelstarter_1_highScore", 632);
+    }
+};
+
+TEST_F(LostPreferencesTest, PreparingReadsTheSaveBeforeTheRunCounts) {
+    GameData::Prepare();
+    FinishARun();
+    bool saved = false;
+    GameData::Save([&](bool ok) { saved = ok; });
+    EXPECT_TRUE(saved);
+    GameData::Main() = GameData{};
+    ASSERT_TRUE(GameData::TryLoadLocalData());
+    EXPECT_EQ(GameData::Main().IntValues.at("numRunsCompleted"), 78);
+    EXPECT_EQ(GameData::Main().IntValues.at("Levelstarter_1_highScore"), 50000);
+    EXPECT_EQ(GameData::Main().IntValues.at("TotalProgress"), 3);
+}
+
+TEST_F(LostPreferencesTest, AStoreThatNeverReadTheSaveCannotReplaceIt) {
+    FinishARun();
+    engine::LogCapture log;
+    bool reported = true;
+    GameData::Save([&](bool ok) { reported = ok; });
+    EXPECT_FALSE(reported);
+    EXPECT_EQ(ReadSaveFile(), save);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, SavePath()));
+}
+
+TEST_F(LostPreferencesTest, ReadsBeforeTheTransferSeeTheSaveFirstThenTheOlderValues) {
+    prefs->SetInt("numRunsCompleted", 1);  // in the transfer list, but the save has its own
+    prefs->SetInt("riderModel", 2);        // in the list, absent from the save
+    prefs->SetInt("Levelsparks_2_highScore", 900);  // not in the list
+    ASSERT_TRUE(GameData::TryLoadLocalData());
+    EXPECT_EQ(GameData::Main().GetInt("numRunsCompleted", 0), 77);
+    EXPECT_EQ(GameData::Main().GetInt("riderModel", 0), 2);
+    EXPECT_EQ(GameData::Main().GetInt("Levelsparks_2_highScore", 0), 0);
+}
+
+TEST_F(LostPreferencesTest, ASaveThatWouldLowerTheChallengesOnDiskKeepsTheOldFile) {
+    MarkTransferred();
+    ASSERT_TRUE(GameData::TryLoadLocalData());
+    GameData::countCompletedChallenges = [] {
+        GameData::Main().SetInt("TotalProgress", 1);
+        return 1;
+    };
+    engine::LogCapture log;
+    GameData::Save();
+    EXPECT_EQ(engine::FileIO::ReadWholeFile(SavePath() + ".replaced-1").value_or(""), save);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, SavePath() + ".replaced-1"));
+    // Saving again at the same count writes no further copy.
+    GameData::Save();
+    EXPECT_FALSE(engine::FileIO::Exists(SavePath() + ".replaced-2"));
 }
 
 }  // namespace

@@ -90,12 +90,13 @@ TEST_F(TransferTest, AnUnreadableSaveIsKeptAsideAndTheTransferGoesOn) {
 
 TEST_F(TransferTest, AFailedWriteLeavesTheTransferForTheNextStart) {
     prefs->SetInt("Tutorial 1", 1);
-    std::filesystem::create_directory(SavePath() + ".tmp");
+    const std::string blocked = engine::FileIO::NextTemporaryPath(SavePath());
+    std::filesystem::create_directory(blocked);
     GameData::TransferPlayerPrefs();
     EXPECT_FALSE(prefs->HasKey("HasTransferredPlayerPrefs"));
     EXPECT_EQ(GameData::Main().GetInt("Tutorial 1", 0), 1) << "still read from the preferences";
 
-    std::filesystem::remove(SavePath() + ".tmp");
+    std::filesystem::remove(blocked);
     GameData::Main() = GameData{};
     GameData::TransferPlayerPrefs();
     EXPECT_TRUE(prefs->HasKey("HasTransferredPlayerPrefs"));

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/FileIO.h"
+#include "game/dressing/PropBuilder.h"
 #include "game/progression/LevelCatalogue.h"
 #include "game/scenes/LevelFile.h"
 
@@ -60,6 +61,38 @@ TEST(LevelContent, EveryCatalogueLevelHasItsFileWithItsSkyAndFeatures) {
         EXPECT_EQ(level->name, record.at("levelName").get<std::string>());
         EXPECT_TRUE(!AsksFor(record, {4, 5, 6, 7, 8}) || !level->rails.empty()) << "a grind with nothing to grind";
         EXPECT_TRUE(!AsksFor(record, {9, 10}) || !level->manualPads.empty()) << "a manual with no manual pad";
+    }
+}
+
+// Every level says what it is about, its props are kinds the game can build, and its start and
+// finish gates stand on the ground where the ride starts and ends (not floating above it).
+TEST(LevelContent, EveryCatalogueLevelHasAnIdeaKnownPropsAndGatesOnTheGround) {
+    const json levels = CatalogueLevels();
+    for (const auto& [identifier, record] : levels.items()) {
+        SCOPED_TRACE(identifier);
+        std::string error;
+        auto level = LoadLevelFile(LevelFilePath(record.at("levelFileName").get<std::string>()), error);
+        ASSERT_TRUE(level) << error;
+        EXPECT_GT(level->idea.size(), 20u) << "a level's idea is a sentence";
+        // The ridden top of the ground: its points from the first while x rises.
+        const auto& pts = level->terrain[0].Points;
+        auto groundAt = [&](float x) {
+            for (size_t i = 1; i < pts.size() && pts[i].x > pts[i - 1].x; ++i)
+                if (pts[i].x >= x) {
+                    const float t = (x - pts[i - 1].x) / (pts[i].x - pts[i - 1].x);
+                    return pts[i - 1].y + t * (pts[i].y - pts[i - 1].y);
+                }
+            return pts.front().y;
+        };
+        std::set<std::string> gates;
+        for (const LevelDecoration& d : level->decoration) {
+            if (d.kind.empty()) continue;
+            EXPECT_TRUE(PropBuilder::IsKind(d.kind)) << d.name << ": " << d.kind;
+            EXPECT_NEAR(d.position.y, groundAt(d.position.x), 0.3f) << d.name << " does not stand on the ground";
+            if (d.kind == "gate") gates.insert(d.name);
+        }
+        EXPECT_EQ(gates, (std::set<std::string>{"Start Gate", "Finish Gate"}));
+        EXPECT_FALSE(level->backdrop.empty()) << "no backdrop behind the track";
     }
 }
 

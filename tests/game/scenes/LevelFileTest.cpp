@@ -1,6 +1,10 @@
 // Reading and checking level files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/FileIO.h"
@@ -54,6 +58,31 @@ TEST(LevelFile, DefaultsFillWhatASmallLevelLeavesOut) {
 }
 
 // Each bad file is refused with the file's name, the place in the document and the fault.
+TEST(LevelFile, SceneryFieldsAreReadWhereGivenAndEmptyWhereNot) {
+    json doc = SmallLevel();
+    std::string error;
+    auto plain = ParseLevel(doc.dump(), "plain.json", error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_TRUE(plain->idea.empty());
+    EXPECT_TRUE(plain->backdrop.empty());
+    EXPECT_TRUE(plain->terrain[0].surfaceMaterial.empty());
+
+    doc["idea"] = "One rail, ridden fast.";
+    doc["terrain"][0]["surfaceMaterial"] = "Terrain/grass";
+    doc["backdrop"] = json::parse(R"([{"name": "Hills", "position": [0, 0, 80],
+                                       "Points": [[-50, 0], [0, 20], [50, 0]], "material": "Backdrop/hills_far"}])");
+    doc["decoration"] = json::parse(R"([{"name": "Oak", "kind": "tree", "position": [4, 0, 3], "size": [1.2, 1.2, 1.2]}])");
+    auto dressed = ParseLevel(doc.dump(), "dressed.json", error);
+    ASSERT_TRUE(dressed) << error;
+    EXPECT_EQ(dressed->idea, "One rail, ridden fast.");
+    EXPECT_EQ(dressed->terrain[0].surfaceMaterial, "Terrain/grass");
+    ASSERT_EQ(dressed->backdrop.size(), 1u);
+    EXPECT_EQ(dressed->backdrop[0].name, "Hills");
+    EXPECT_FLOAT_EQ(dressed->backdrop[0].position.z, 80.0f);
+    ASSERT_EQ(dressed->decoration.size(), 1u);
+    EXPECT_EQ(dressed->decoration[0].kind, "tree");
+}
+
 TEST(LevelFile, BadFilesAreRefusedNamingFilePlaceAndFault) {
     struct Case {
         const char* what;
@@ -80,6 +109,20 @@ TEST(LevelFile, BadFilesAreRefusedNamingFilePlaceAndFault) {
         {"crossing contour", [](json& j) { j["terrain"][0]["Points"] = json::parse("[[0,0],[2,2],[2,0],[0,2]]"); },
          "$.terrain[0].Points[2]", "crosses the edge from point 0"},
         {"no terrain", [](json& j) { j["terrain"] = json::array(); }, "$.terrain", "at least one"},
+        {"start past float range", [](json& j) { j["start"][0] = 1e39; }, "$.start[0]", "within float range"},
+        {"force past float range", [](json& j) { j["forceAdjustment"] = 1e39; }, "$.forceAdjustment",
+         "within float range"},
+        {"point past float range", [](json& j) { j["terrain"][0]["Points"][1][1] = -4e38; }, "$.terrain[0].Points[1][1]",
+         "within float range"},
+        {"rail past float range", [](json& j) { j["rails"][0]["to"][0] = 1e300; }, "$.rails[0].to[0]",
+         "within float range"},
+        {"idea not a text", [](json& j) { j["idea"] = 3; }, "$.idea", "expected a string"},
+        {"backdrop of two points", [](json& j) { j["backdrop"] = json::parse(R"([{"Points": [[0,0],[1,0]]}])"); },
+         "$.backdrop[0].Points", "at least 3 points"},
+        {"prop kind not a text", [](json& j) { j["decoration"] = json::parse(R"([{"kind": true}])"); },
+         "$.decoration[0].kind", "expected a string"},
+        {"surface material not a text", [](json& j) { j["terrain"][0]["surfaceMaterial"] = 1; },
+         "$.terrain[0].surfaceMaterial", "expected a string"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,6 +142,25 @@ TEST(LevelFile, UnreadableAndMalformedFilesAreRefused) {
     EXPECT_NE(error.find("/nonexistent/level.json"), std::string::npos);
     EXPECT_FALSE(ParseLevel("{ \"start\": [0, ", "broken.json", error));
     EXPECT_NE(error.find("broken.json: $: not valid JSON"), std::string::npos) << error;
+    EXPECT_FALSE(ParseLevel(R"({"start": [1e999, 0]})", "huge.json", error));
+    EXPECT_NE(error.find("huge.json: $: a number is out of range"), std::string::npos) << error;
+    EXPECT_FALSE(ParseLevel("{\"start\": " + std::string(100000, '[') + std::string(100000, ']') + "}", "deep.json", error));
+    EXPECT_NE(error.find("deep.json: $: nested deeper than"), std::string::npos) << error;
+    EXPECT_LT(error.size(), 200u);
+}
+
+TEST(LevelFile, OnlyPlainFilesOfALevelsSizeAreRead) {
+    const auto folder = std::filesystem::temp_directory_path() / ("dirtline-levels-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "folder.json");
+    const std::string big = (folder / "big.json").string();
+    ASSERT_TRUE(engine::FileIO::WriteWholeFileAtomic(big, SmallLevel().dump() + std::string(9 << 20, ' ')));
+    std::string error;
+    EXPECT_FALSE(LoadLevelFile(big, error));
+    EXPECT_NE(error.find(big + ": is larger than"), std::string::npos) << error;
+    EXPECT_FALSE(LoadLevelFile((folder / "folder.json").string(), error));
+    EXPECT_NE(error.find("is not a plain file"), std::string::npos) << error;
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/PreferenceStore.h"
 #include "game/controls/inputManager.h"
 #include "game/riding/bikeController.h"
 #include "game/riding/bikeState.h"
@@ -32,13 +33,17 @@ struct LevelRun {
     // before runs after the saved data is cleared and before the scene is built.
     explicit LevelRun(const std::string& level = "test_track", const std::function<void()>& before = {}) {
         engine::Time::Reset();
-        if (engine::Application::persistentDataPath.empty()) {
-            // Saves made during the run go to a folder of this test program, never the working folder.
-            auto folder = std::filesystem::temp_directory_path() / ("dirtline-level-run-" + std::to_string(::getpid()));
+        // Saves made during the run go to a folder of this test program, never the working folder.
+        const auto folder = std::filesystem::temp_directory_path() / ("dirtline-level-run-" + std::to_string(::getpid()));
+        if (engine::Application::persistentDataPath.empty() || engine::Application::persistentDataPath == folder.string()) {
+            std::filesystem::remove_all(folder);  // what an earlier run saved
             std::filesystem::create_directories(folder);
             engine::Application::persistentDataPath = folder.string();
         }
-        GameData::Main().IntValues.clear();
+        // Every run starts from empty saved data, whatever ran before it: no game data and no
+        // preferences (the older values that reads fall back on before the transfer).
+        GameData::Main() = GameData{};
+        engine::PlayerPrefs::DeleteAll();
         if (before) before();
         auto& bindings = runtime.Service<engine::InputSystem>().bindings;
         for (const char* b : {"Pump", "Restart", "JoypadTrickModifier"}) bindings.buttons[b] = {};
