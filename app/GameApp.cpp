@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -18,11 +19,15 @@
 #include "engine/input/DesktopInputDevices.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptInputSource.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/RepeatedFailure.h"
+#include "app/LevelFileWatcher.h"
+#include "app/ReplayRun.h"
 #include "app/RunReport.h"
 #include "engine/platform/FileIO.h"
+#include "game/riding/RideTrace.h"
 #include "game/corvid-utilities/reviews/CorvidReviews.h"
 #include "game/progression/GameManager.h"
 #include "game/progression/LevelCatalogue.h"
@@ -30,6 +35,8 @@
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/GameScenes.h"
+#include "game/replay/ReplayControls.h"
+#include "game/replay/ReplayPlayer.h"
 
 namespace dirtline {
 
@@ -108,7 +115,11 @@ int RunGame(const LaunchOptions& options) {
                   << "\n";
         return 2;
     }
-    auto folder = engine::DataFolder::Prepare(options.dataDir);
+    // A replay from the command line plays in a data folder of its own unless one is named.
+    std::optional<int> replayExit;
+    std::optional<ReplayRun> replayRun = ReplayRun::Open(options, replayExit);
+    if (replayExit) return *replayExit;
+    auto folder = engine::DataFolder::Prepare(replayRun ? replayRun->dataDir() : options.dataDir);
     if (!folder) {
         std::cerr << "dirtline: no usable data folder\n";
         return 1;
@@ -118,6 +129,10 @@ int RunGame(const LaunchOptions& options) {
     if (options.dev) engine::Application::isDevelopmentBuild = true;
     engine::Log::OpenFile(engine::DataFolder::PathOf(*folder, "dirtline.log"));
 
+    // Saves, preferences and records are written off the main loop; whatever is queued lands
+    // before the game exits, on every way out (the writer waits for it when it goes).
+    engine::BackgroundWriter writer;
+    engine::BackgroundWriter::Use(&writer);
     engine::PreferenceStore prefs(engine::DataFolder::PathOf(*folder, "prefs.json"));
     prefs.Load();
     engine::PlayerPrefs::Use(&prefs);
@@ -126,6 +141,8 @@ int RunGame(const LaunchOptions& options) {
     {
         engine::Runtime runtime;
         RegisterGameScenes(runtime);
+        // Every level run is recorded; the best ones are kept, and the panels can replay them.
+        ReplayControls::Install(runtime);
         std::string first = options.scene.empty() ? StartupSceneName() : options.scene;
         if (!options.level.empty() || !options.levelFile.empty()) {
             first = ChosenLevelScene(runtime, options);
@@ -135,6 +152,15 @@ int RunGame(const LaunchOptions& options) {
             }
         }
         RunReport report;
+        std::unique_ptr<LevelFileWatcher> watcher;
+        if (options.watch) watcher = std::make_unique<LevelFileWatcher>(options.levelFile, first);
+        const auto started = std::chrono::steady_clock::now();
+        auto watch = [&] {
+            if (watcher)
+                watcher->Poll(runtime, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        };
+        std::unique_ptr<RideTrace> trace;
+        if (!options.traceFile.empty()) trace = std::make_unique<RideTrace>(runtime);
         if (!runtime.HasScene(first)) {
             std::cerr << "dirtline: there is no scene called \"" << first << "\"\n";
             engine::PlayerPrefs::Use(nullptr);
@@ -145,19 +171,28 @@ int RunGame(const LaunchOptions& options) {
             return 2;
         }
         if (!options.level.empty() || !options.levelFile.empty()) PrepareDirectLevel(runtime, options.level);
+        if (replayRun) PrepareDirectLevel(runtime, replayRun->replay().levelScene);
         // The review prompt's launch and day counts, once per start of the game.
         Corvidworks::Utilities::CorvidReviews::Initialize();
-        runtime.LoadSceneNow(first);
+        if (!replayRun) {
+            runtime.LoadSceneNow(first);
+        } else if (!replayRun->Start(runtime, options.headless)) {
+            writer.Flush();
+            runtime.Shutdown();
+            engine::PlayerPrefs::Use(nullptr);
+            return replayRun->verify() ? 1 : 2;
+        }
 
-        if (options.headless && options.screenshotFile.empty()) {
+        if ((options.headless || (replayRun && replayRun->verify())) && options.screenshotFile.empty()) {
             // Headless: fixed 1/60 s frames, as fast as the machine allows, and no GL at all
             // (a screenshot asked for headless is drawn through the offscreen driver instead).
             // Preferences changed during the frame are written at its end; a write that keeps
             // failing is retried less and less often.
             engine::RepeatedFailure prefsWrites("PlayerPrefs");
-            while (!runtime.quitRequested() && !LimitReached(options)) {
-                runtime.Frame(1.0 / 60.0);
+            while (!runtime.quitRequested() && !LimitReached(options) && !(replayRun && replayRun->done(runtime))) {
+                DriveFrame(runtime, 1.0 / 60.0);
                 report.Sample(runtime);
+                watch();
                 if (prefs.dirty() && prefsWrites.Due()) {
                     if (prefs.Save())
                         prefsWrites.Succeeded("saving the preferences");
@@ -168,15 +203,27 @@ int RunGame(const LaunchOptions& options) {
         } else {
             status = RunWindowLoop(runtime, options, [&] {
                 report.Sample(runtime);
+                watch();
                 return LimitReached(options);
             });
         }
+        if (replayRun && replayRun->verify()) status = replayRun->Verdict(runtime);
+        if (!options.saveReplayFile.empty() && !ReplayRun::SaveRun(runtime, options.saveReplayFile) && status == 0)
+            status = 1;
         if (!options.reportFile.empty()) {
             std::string reportError;
             if (!report.Write(options.reportFile, runtime, reportError)) {
                 std::cerr << "dirtline: cannot write the report: " << reportError << "\n";
                 if (status == 0) status = 1;
             }
+        }
+        if (trace) {
+            std::string traceError;
+            if (!engine::FileIO::WriteWholeFileAtomic(options.traceFile, trace->Csv(), &traceError)) {
+                std::cerr << "dirtline: cannot write the trace: " << traceError << "\n";
+                if (status == 0) status = 1;
+            }
+            trace.reset();
         }
         std::string recordError;
         if (!runtime.Service<engine::InputSystem>().SaveRecording(&recordError)) {
@@ -188,10 +235,13 @@ int RunGame(const LaunchOptions& options) {
             std::cerr << "dirtline: the level catalogue cannot be used: " << GameManager::Instance->catalogueError << "\n";
             status = 2;
         }
+        // Queued writes land and answer while the components that asked for them still live.
+        writer.Flush();
         runtime.Shutdown();
         Corvidworks::Utilities::CorvidReviews::Shutdown();
     }
     prefs.Save();
+    writer.Flush();
     engine::PlayerPrefs::Use(nullptr);
     engine::Log::CloseFile();
     return status;

@@ -42,8 +42,21 @@ LaunchOptions ParseCommandLine(int argc, char** argv, std::optional<int>& exitCo
                    "a tilt beyond -1 or 1, stops the run with its line number)");
     app.add_option("--record", o.recordFile, "write the run's input to FILE, replayable with --input");
     app.add_option("--level", o.level, "open a level directly: an identifier such as starter_1, or test_track");
-    app.add_option("--level-file", o.levelFile, "open the level in this file (checked first; a bad file is refused)");
+    auto* levelFile =
+        app.add_option("--level-file", o.levelFile, "open the level in this file (checked first; a bad file is refused)");
+    app.add_flag("--watch", o.watch,
+                 "with --level-file: reload the level whenever the file changes, keeping the camera where it is "
+                 "(a changed file that fails its checks is reported and the level stays as it was)")
+        ->needs(levelFile);
     app.add_option("--report", o.reportFile, "write a JSON report of the run to FILE when it ends");
+    app.add_option("--replay", o.replayFile,
+                   "play a replay file (with --headless it is re-simulated at full speed; --report writes the report "
+                   "the run had)");
+    app.add_option("--verify-replay", o.verifyReplayFile,
+                   "re-simulate a replay headless and say whether its stored result (finish, time, score) is "
+                   "reproduced: exit 0 when it is, 1 when not");
+    app.add_option("--save-replay", o.saveReplayFile, "write the level run's replay to FILE when the run ends");
+    app.add_option("--trace", o.traceFile, "write one CSV row per physics step (the ride's state) to FILE when the run ends");
     app.add_option_function<std::string>(
            "--window-size",
            [&o](const std::string& text) {

@@ -21,7 +21,12 @@ struct LaunchOptions {
     std::string recordFile;  // where to write the run's input as a replayable script
     std::string level;       // a level identifier ("starter_1") or level scene name ("test_track") to open
     std::string levelFile;   // a level file from anywhere to open
+    bool watch = false;      // reload the level file when it changes
     std::string reportFile;  // where to write the run's report (JSON) when it ends
+    std::string replayFile;        // a replay to play (headless: re-simulated at full speed)
+    std::string verifyReplayFile;  // a replay to re-simulate headless and check against its stored result
+    std::string saveReplayFile;    // where to write the run's replay when it ends
+    std::string traceFile;   // where to write one CSV row per physics step when the run ends
     int windowWidth = 1280;  // the window's size in screen units (--window-size WxH)
     int windowHeight = 720;
 };

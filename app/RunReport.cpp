@@ -114,6 +114,7 @@ std::string RunReport::ToJson(const engine::Runtime& runtime) const {
     json doc = {
         {"frames", engine::Time::frameCount},
         {"seconds", engine::Time::timeExact},
+        {"timeScale", engine::Time::timeScale},
         {"scene", runtime.activeSceneName()},
         {"player",
          {{"position", vec(position_)},

@@ -9,10 +9,12 @@
 #include "engine/core/FrameLimiter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/SdlEventHub.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Screen.h"
+#include "game/replay/ReplayPlayer.h"
 
 namespace dirtline {
 
@@ -86,6 +88,8 @@ int RunWindowLoop(engine::Runtime& runtime, const LaunchOptions& options, const 
         SDL_Quit();
         return 1;
     }
+    const std::string platform = SDL_GetPlatform();
+    engine::Screen::handheld = platform == "Android" || platform == "iOS";
     float dpi = 0.0f;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) engine::Screen::dpi = dpi;
     if (engine::Application::targetFrameRate <= 0) engine::Application::targetFrameRate = 60;
@@ -115,7 +119,11 @@ int RunWindowLoop(engine::Runtime& runtime, const LaunchOptions& options, const 
                 }
                 if (e.key.keysym.sym == SDLK_F12) shotRequested = true;
             }
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime.SetApplicationPaused(true);
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                runtime.SetApplicationPaused(true);
+                // A paused game may be closed without another frame: what it saved lands now.
+                engine::BackgroundWriter::Main().Flush();
+            }
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime.SetApplicationPaused(false);
         }
         if (engine::Screen::fullScreen != fullscreen) {  // the game asked through Screen::SetResolution
@@ -128,7 +136,7 @@ int RunWindowLoop(engine::Runtime& runtime, const LaunchOptions& options, const 
         renderer.SetOutputSize(w, h);
         // With no display there is nothing to keep pace with: fixed 1/60 s frames, at once.
         double dt = offscreen ? 1.0 / 60.0 : limiter.Wait(engine::Application::targetFrameRate);
-        runtime.Frame(dt);
+        DriveFrame(runtime, dt);
         if (!shotTaken && engine::Time::frameCount >= shotFrame) {
             shotTaken = true;
             if (!renderer.SaveScreenshot(options.screenshotFile)) status = 1;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -134,6 +135,7 @@ void DrawALevel(benchmark::State& state) {
         for (int i = 0; i < 30; ++i) step();  // warm up: uploads, shader variants
         double cpu = 0.0;
         long frames = 0, draws = 0;
+        const long allocationsBefore = bench::heapAllocations.load();
         for (auto _ : state) {
             step();
             cpu += renderer.lastRenderCpuSeconds;
@@ -143,6 +145,9 @@ void DrawALevel(benchmark::State& state) {
         state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
         state.counters["renderer_cpu_us"] = frames ? cpu / static_cast<double>(frames) * 1e6 : 0.0;
         state.counters["draw_calls"] = frames ? static_cast<double>(draws) / static_cast<double>(frames) : 0.0;
+        // Every heap allocation of the frame, the GL driver's own included.
+        state.counters["allocations_per_frame"] =
+            frames ? static_cast<double>(bench::heapAllocations.load() - allocationsBefore) / static_cast<double>(frames) : 0.0;
         state.SetLabel(renderer.rendererName);
         renderer.Release();
     }

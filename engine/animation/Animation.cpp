@@ -54,11 +54,6 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> c, std::string name
     clips_.push_back(std::move(c));
 }
 
-void Animation::RemoveClip(std::string_view name) {
-    states_.erase(std::remove_if(states_.begin(), states_.end(), [&](auto& s) { return s->name == name; }),
-                  states_.end());
-}
-
 std::vector<AnimationState*> Animation::states() const {
     std::vector<AnimationState*> out;
     for (auto& s : states_)
@@ -94,12 +89,6 @@ void Animation::Bind(AnimationState& state) {
         bindingByPath_.emplace(curves.path, index);
         state.bindings_.push_back(index);
     }
-}
-
-void Animation::Rebind() {
-    bindings_.clear();
-    bindingByPath_.clear();
-    for (auto& s : states_) s->bound_ = false;
 }
 
 void Animation::StopState(AnimationState& s) {
@@ -176,11 +165,6 @@ void Animation::Stop(std::string_view name) {
             if (s->copy_) s->dead_ = true;
         }
     RemoveDeadCopies();
-}
-
-void Animation::Rewind(std::string_view name) {
-    for (auto& s : states_)
-        if (s->name == name) s->time = 0.0f;
 }
 
 void Animation::CrossFade(std::string_view name, float fade, PlayMode mode) {

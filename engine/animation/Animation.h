@@ -32,7 +32,6 @@ public:
     bool playAutomatically = true;
 
     void AddClip(std::shared_ptr<const AnimationClip> clip, std::string name = {});
-    void RemoveClip(std::string_view name);
     int GetClipCount() const { return static_cast<int>(clips_.size()); }
     bool HasClip(std::string_view name) const { return FindBase(name) != nullptr; }
 
@@ -48,7 +47,6 @@ public:
     // Stops and rewinds every state (queued copies go).
     void Stop();
     void Stop(std::string_view name);
-    void Rewind(std::string_view name);
     // Fades the clip in to weight 1 and the others of its layer (or all) out over fade seconds;
     // faded-out states stop. A clip already playing keeps its time.
     void CrossFade(std::string_view name, float fade = 0.3f, PlayMode mode = PlayMode::StopSameLayer);
@@ -76,10 +74,6 @@ public:
     // forward play of once, loop and clampForever clips). The animation system calls this
     // once a frame.
     void Step(float dt);
-    // Animated paths are looked up once, when a clip first plays, and their local poses then
-    // become the rest pose. Call this after destroying or replacing animated objects: it looks
-    // the paths up again and takes their current local poses as the rest pose.
-    void Rebind();
 
     void Start() override;
     void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_audio.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -9,10 +10,35 @@ namespace engine {
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> data, int channels, int frequency) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
-    clip->data = std::move(data);
+    clip->data_ = std::move(data);
     clip->channels = channels;
     clip->frequency = frequency;
     return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::CreateDeferred(std::string name, int frames, int channels, int frequency,
+                                                     std::function<std::vector<float>()> make) {
+    auto clip = Create(std::move(name), {}, channels, frequency);
+    clip->frames_ = std::max(0, frames);
+    clip->make_ = std::move(make);
+    return clip;
+}
+
+const std::vector<float>& AudioClip::data() const {
+    if (make_) {
+        auto make = std::move(make_);
+        make_ = nullptr;
+        data_ = make();
+        // The length was promised before the samples existed; keep to it.
+        data_.resize(static_cast<size_t>(frames_) * static_cast<size_t>(std::max(1, channels)), 0.0f);
+    }
+    return data_;
+}
+
+int AudioClip::samples() const {
+    if (channels <= 0) return 0;
+    if (make_) return frames_;
+    return static_cast<int>(data_.size()) / channels;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::string& error) {

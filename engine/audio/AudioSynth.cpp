@@ -44,15 +44,6 @@ struct Envelope {
     }
 };
 
-double Wave(const std::string& wave, double phase) {
-    double p = phase - std::floor(phase);
-    if (wave == "square") return p < 0.5 ? 1.0 : -1.0;
-    if (wave == "saw") return 2.0 * p - 1.0;
-    if (wave == "triangle") return 1.0 - 4.0 * std::abs(p - 0.5);
-    if (wave == "sine") return std::sin(kTau * p);
-    throw std::runtime_error("unknown wave \"" + wave + "\"");
-}
-
 double NoteFrequency(const std::string& note) {
     static const int semis[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
     if (note.size() < 2 || note[0] < 'A' || note[0] > 'G') throw std::runtime_error("bad note \"" + note + "\"");
@@ -91,28 +82,80 @@ Envelope ReadEnvelope(const json& j) {
     return e;
 }
 
-void RenderLayer(const json& j, int index, double rate, std::vector<double>& mix) {
-    const size_t total = mix.size();
-    const double clipSeconds = static_cast<double>(total) / rate;
-    const double start = j.value("start", 0.0);
-    const double length = j.value("length", clipSeconds - start);
-    const double gain = j.value("gain", 1.0);
-    const std::string source = j.value("source", std::string("tone"));
-    const Envelope env = ReadEnvelope(j);
-    Filter filter(rate, j.value("lowpass", 0.0), j.value("highpass", 0.0));
-    double tremRate = 0.0, tremDepth = 0.0;
-    if (j.contains("tremolo")) {
-        tremRate = j.at("tremolo").value("rate", 0.0);
-        tremDepth = j.at("tremolo").value("depth", 0.0);
-    }
-    Noise noise(static_cast<uint32_t>(index + 1) * 7919u + j.value("seed", 0u));
+enum class Source { Noise, Tone, Clicks };
+enum class WaveShape { Sine, Square, Saw, Triangle };
+enum class Color { White, Pink, Brown };
 
-    // Notes (a melody) or hits (a rhythm): each a start, a length and frequencies.
-    struct Event {
-        double at, duration;
-        std::vector<double> freqs;
-    };
+double Wave(WaveShape wave, double phase) {
+    double p = phase - std::floor(phase);
+    switch (wave) {
+        case WaveShape::Square: return p < 0.5 ? 1.0 : -1.0;
+        case WaveShape::Saw: return 2.0 * p - 1.0;
+        case WaveShape::Triangle: return 1.0 - 4.0 * std::abs(p - 0.5);
+        case WaveShape::Sine: break;
+    }
+    return std::sin(kTau * p);
+}
+
+WaveShape ReadWave(const std::string& wave) {
+    if (wave == "square") return WaveShape::Square;
+    if (wave == "saw") return WaveShape::Saw;
+    if (wave == "triangle") return WaveShape::Triangle;
+    if (wave == "sine") return WaveShape::Sine;
+    throw std::runtime_error("unknown wave \"" + wave + "\"");
+}
+
+Source ReadSource(const std::string& source) {
+    if (source == "noise") return Source::Noise;
+    if (source == "tone") return Source::Tone;
+    if (source == "clicks") return Source::Clicks;
+    throw std::runtime_error("unknown source \"" + source + "\"");
+}
+
+Color ReadColor(const std::string& color) {
+    if (color == "white") return Color::White;
+    if (color == "pink") return Color::Pink;
+    if (color == "brown") return Color::Brown;
+    throw std::runtime_error("unknown noise colour \"" + color + "\"");
+}
+
+// Notes (a melody) or hits (a rhythm): each a start, a length and frequencies.
+struct Event {
+    double at, duration;
+    std::vector<double> freqs;
+};
+
+// Everything a layer says, read and checked before a sample is made.
+struct Layer {
+    double start = 0.0, length = 0.0, gain = 1.0;
+    Source source = Source::Tone;
+    Envelope env;
+    double lowpass = 0.0, highpass = 0.0;
+    double tremRate = 0.0, tremDepth = 0.0;
+    uint32_t seed = 0;
     std::vector<Event> events;
+    double cycle = 0.0;
+    WaveShape wave = WaveShape::Sine;
+    Color color = Color::White;
+    double sweepTo = 0.0, clickRate = 10.0, clickLength = 0.004, jitter = 0.0;
+};
+
+Layer ReadLayer(const json& j, int index, double clipSeconds) {
+    Layer l;
+    l.start = j.value("start", 0.0);
+    l.length = j.value("length", clipSeconds - l.start);
+    l.gain = j.value("gain", 1.0);
+    l.source = ReadSource(j.value("source", std::string("tone")));
+    l.env = ReadEnvelope(j);
+    l.lowpass = j.value("lowpass", 0.0);
+    l.highpass = j.value("highpass", 0.0);
+    if (j.contains("tremolo")) {
+        l.tremRate = j.at("tremolo").value("rate", 0.0);
+        l.tremDepth = j.at("tremolo").value("depth", 0.0);
+    }
+    l.seed = static_cast<uint32_t>(index + 1) * 7919u + j.value("seed", 0u);
+
+    std::vector<Event>& events = l.events;
     const double tempo = j.value("tempo", 120.0);
     const double step = 60.0 / tempo;
     if (j.contains("notes")) {
@@ -136,10 +179,10 @@ void RenderLayer(const json& j, int index, double rate, std::vector<double>& mix
         for (size_t n = 0; n < pattern.size(); ++n)
             if (pattern[n] == 'x') events.push_back({n * step, hitLength, {j.value("frequency", 440.0)}});
     } else {
-        events.push_back({0.0, length, {j.value("frequency", 440.0)}});
+        events.push_back({0.0, l.length, {j.value("frequency", 440.0)}});
     }
     // A melody or rhythm shorter than the layer repeats.
-    double cycle = length;
+    l.cycle = l.length;
     if (j.contains("notes") || j.contains("pattern")) {
         size_t steps = j.contains("notes") ? 0 : j.at("pattern").get<std::string>().size();
         if (j.contains("notes")) {
@@ -147,14 +190,28 @@ void RenderLayer(const json& j, int index, double rate, std::vector<double>& mix
             std::string w;
             while (words >> w) ++steps;
         }
-        cycle = std::max(step, steps * step);
+        l.cycle = std::max(step, steps * step);
     }
 
     const std::string wave = j.value("wave", std::string("sine"));
     const std::string color = j.value("color", std::string("white"));
-    const double sweepTo = j.value("sweepTo", 0.0);
-    const double clickRate = j.value("rate", 10.0), clickLength = j.value("clickLength", 0.004);
-    const double jitter = j.value("jitter", 0.0);
+    if (l.source == Source::Tone) l.wave = ReadWave(wave);
+    if (l.source == Source::Noise) l.color = ReadColor(color);
+    l.sweepTo = j.value("sweepTo", 0.0);
+    l.clickRate = j.value("rate", 10.0);
+    l.clickLength = j.value("clickLength", 0.004);
+    l.jitter = j.value("jitter", 0.0);
+    return l;
+}
+
+void RenderLayer(const Layer& l, double rate, std::vector<double>& mix) {
+    const size_t total = mix.size();
+    const double start = l.start, length = l.length, gain = l.gain, cycle = l.cycle;
+    const Envelope& env = l.env;
+    Filter filter(rate, l.lowpass, l.highpass);
+    const double tremRate = l.tremRate, tremDepth = l.tremDepth;
+    Noise noise(l.seed);
+    const double sweepTo = l.sweepTo, clickRate = l.clickRate, clickLength = l.clickLength, jitter = l.jitter;
     double pinkB0 = 0, pinkB1 = 0, pinkB2 = 0, brown = 0, nextClick = 0.0, clickStart = -1.0;
     std::vector<double> phases(8, 0.0);
 
@@ -164,41 +221,37 @@ void RenderLayer(const json& j, int index, double rate, std::vector<double>& mix
         const double t = (i - first) / rate;
         const double inCycle = std::fmod(t, cycle);
         double sample = 0.0;
-        for (const Event& e : events) {
+        for (const Event& e : l.events) {
             if (inCycle < e.at || inCycle >= e.at + e.duration) continue;
             const double local = inCycle - e.at;
             double s = 0.0;
-            if (source == "noise") {
+            if (l.source == Source::Noise) {
                 double w = noise.White();
-                if (color == "pink") {
+                if (l.color == Color::Pink) {
                     pinkB0 = 0.99765 * pinkB0 + w * 0.0990460;
                     pinkB1 = 0.96300 * pinkB1 + w * 0.2965164;
                     pinkB2 = 0.57000 * pinkB2 + w * 1.0526913;
                     s = (pinkB0 + pinkB1 + pinkB2 + w * 0.1848) * 0.25;
-                } else if (color == "brown") {
+                } else if (l.color == Color::Brown) {
                     brown = (brown + 0.02 * w) / 1.02;
                     s = brown * 3.5;
-                } else if (color == "white") {
-                    s = w;
                 } else {
-                    throw std::runtime_error("unknown noise colour \"" + color + "\"");
+                    s = w;
                 }
-            } else if (source == "tone") {
+            } else if (l.source == Source::Tone) {
                 for (size_t k = 0; k < e.freqs.size() && k < phases.size(); ++k) {
                     double f = e.freqs[k];
                     if (sweepTo > 0.0) f = f * std::pow(sweepTo / f, std::min(1.0, t / std::max(1e-6, length)));
                     phases[k] += f / rate;
-                    s += Wave(wave, phases[k]) / static_cast<double>(e.freqs.size());
+                    s += Wave(l.wave, phases[k]) / static_cast<double>(e.freqs.size());
                 }
-            } else if (source == "clicks") {
+            } else {
                 if (t >= nextClick) {
                     clickStart = t;
                     nextClick = t + (1.0 / clickRate) * (1.0 + jitter * noise.White() * 0.5);
                 }
                 if (clickStart >= 0.0 && t - clickStart < clickLength)
                     s = noise.White() * (1.0 - (t - clickStart) / clickLength);
-            } else {
-                throw std::runtime_error("unknown source \"" + source + "\"");
             }
             sample += s * env.At(local, e.duration);
         }
@@ -207,36 +260,70 @@ void RenderLayer(const json& j, int index, double rate, std::vector<double>& mix
     }
 }
 
+// A recipe read and checked: its clip's size and its layers.
+struct Recipe {
+    int rate = 22050;
+    size_t frames = 0, fade = 0;
+    double peak = 0.8;
+    std::vector<Layer> layers;
+};
+
+Recipe ReadRecipe(const std::string& text) {
+    json j = json::parse(text);
+    Recipe r;
+    const double seconds = j.value("seconds", 1.0);
+    r.rate = j.value("rate", 22050);
+    const bool loop = j.value("loop", false);
+    r.peak = j.value("peak", 0.8);
+    if (seconds <= 0.0 || seconds > 120.0) throw std::runtime_error("seconds must be above 0 and at most 120");
+    if (r.rate < 8000 || r.rate > 96000) throw std::runtime_error("rate must be within 8000 and 96000");
+    r.frames = static_cast<size_t>(seconds * r.rate);
+    r.fade = loop ? std::min(r.frames / 4, static_cast<size_t>(0.05 * r.rate)) : 0;
+    if (!j.contains("layers") || !j.at("layers").is_array() || j.at("layers").empty())
+        throw std::runtime_error("a recipe needs a list of layers");
+    // Layers see the clip's length with its loop tail, as they are mixed into it.
+    const double clipSeconds = static_cast<double>(r.frames + r.fade) / r.rate;
+    int index = 0;
+    for (const json& layer : j.at("layers")) r.layers.push_back(ReadLayer(layer, index++, clipSeconds));
+    return r;
+}
+
+std::vector<float> Synthesise(const Recipe& r) {
+    const size_t frames = r.frames, fade = r.fade;
+    const double rate = r.rate;
+    std::vector<double> mix(frames + fade, 0.0);
+    for (const Layer& layer : r.layers) RenderLayer(layer, rate, mix);
+    // Loop seam: the tail past the end fades into the start.
+    for (size_t i = 0; i < fade; ++i) {
+        double w = static_cast<double>(i) / fade;
+        mix[i] = mix[i] * w + mix[frames + i] * (1.0 - w);
+    }
+    mix.resize(frames);
+    double loudest = 0.0;
+    for (double s : mix) loudest = std::max(loudest, std::abs(s));
+    const double scale = loudest > 0.0 ? r.peak / loudest : 0.0;
+    std::vector<float> data(frames);
+    for (size_t i = 0; i < frames; ++i) data[i] = static_cast<float>(mix[i] * scale);
+    return data;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioSynth::Render(const std::string& name, const std::string& recipe, std::string& error) {
     try {
-        json j = json::parse(recipe);
-        const double seconds = j.value("seconds", 1.0);
-        const int rate = j.value("rate", 22050);
-        const bool loop = j.value("loop", false);
-        const double peak = j.value("peak", 0.8);
-        if (seconds <= 0.0 || seconds > 120.0) throw std::runtime_error("seconds must be above 0 and at most 120");
-        if (rate < 8000 || rate > 96000) throw std::runtime_error("rate must be within 8000 and 96000");
-        const size_t frames = static_cast<size_t>(seconds * rate);
-        const size_t fade = loop ? std::min(frames / 4, static_cast<size_t>(0.05 * rate)) : 0;
-        std::vector<double> mix(frames + fade, 0.0);
-        if (!j.contains("layers") || !j.at("layers").is_array() || j.at("layers").empty())
-            throw std::runtime_error("a recipe needs a list of layers");
-        int index = 0;
-        for (const json& layer : j.at("layers")) RenderLayer(layer, index++, rate, mix);
-        // Loop seam: the tail past the end fades into the start.
-        for (size_t i = 0; i < fade; ++i) {
-            double w = static_cast<double>(i) / fade;
-            mix[i] = mix[i] * w + mix[frames + i] * (1.0 - w);
-        }
-        mix.resize(frames);
-        double loudest = 0.0;
-        for (double s : mix) loudest = std::max(loudest, std::abs(s));
-        const double scale = loudest > 0.0 ? peak / loudest : 0.0;
-        std::vector<float> data(frames);
-        for (size_t i = 0; i < frames; ++i) data[i] = static_cast<float>(mix[i] * scale);
-        return AudioClip::Create(name, std::move(data), 1, rate);
+        Recipe r = ReadRecipe(recipe);
+        return AudioClip::Create(name, Synthesise(r), 1, r.rate);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+std::shared_ptr<AudioClip> AudioSynth::Prepare(const std::string& name, const std::string& recipe, std::string& error) {
+    try {
+        auto r = std::make_shared<Recipe>(ReadRecipe(recipe));
+        const int frames = static_cast<int>(r->frames), rate = r->rate;
+        return AudioClip::CreateDeferred(name, frames, 1, rate, [r] { return Synthesise(*r); });
     } catch (const std::exception& e) {
         error = e.what();
         return nullptr;

@@ -22,7 +22,11 @@ class AudioClip;
 
 class AudioSynth {
 public:
+    // Reads the recipe and makes its samples now.
     static std::shared_ptr<AudioClip> Render(const std::string& name, const std::string& recipeJson, std::string& error);
+    // Reads and checks the recipe now, so a bad one fails here, but makes the samples only when
+    // something first needs them; the clip's length is known at once.
+    static std::shared_ptr<AudioClip> Prepare(const std::string& name, const std::string& recipeJson, std::string& error);
 };
 
 }  // namespace engine

@@ -125,9 +125,10 @@ ALuint OpenAlAudioBackend::Buffer(const std::shared_ptr<AudioClip>& clip) {
     }
     auto it = buffers_.find(clip.get());
     if (it != buffers_.end()) return it->second.buffer;
-    std::vector<int16_t> pcm(clip->data.size());
+    const std::vector<float>& data = clip->data();
+    std::vector<int16_t> pcm(data.size());
     for (size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = static_cast<int16_t>(std::lround(std::clamp(clip->data[i], -1.0f, 1.0f) * 32767.0f));
+        pcm[i] = static_cast<int16_t>(std::lround(std::clamp(data[i], -1.0f, 1.0f) * 32767.0f));
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     alBufferData(buffer, clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
@@ -142,7 +143,7 @@ void OpenAlAudioBackend::SetClip(int voice, const std::shared_ptr<AudioClip>& cl
     MakeCurrent();
     alSourceStop(s);
     alSourcei(s, AL_BUFFER, 0);
-    if (clip && !clip->data.empty() && (clip->channels == 1 || clip->channels == 2))
+    if (clip && clip->samples() > 0 && (clip->channels == 1 || clip->channels == 2))
         alSourcei(s, AL_BUFFER, static_cast<ALint>(Buffer(clip)));
 }
 

@@ -13,7 +13,7 @@ std::shared_ptr<AudioClip> SoundLibrary::Get(const std::string& name) {
     std::string error;
     const std::string base = folder + "/" + name;
     if (FileIO::Exists(base + ".json")) {
-        if (auto text = FileIO::ReadWholeFile(base + ".json", &error)) clip = AudioSynth::Render(name, *text, error);
+        if (auto text = FileIO::ReadWholeFile(base + ".json", &error)) clip = AudioSynth::Prepare(name, *text, error);
         if (!clip) error = base + ".json: " + error;
     } else if (FileIO::Exists(base + ".wav")) {
         clip = AudioClip::LoadWav(base + ".wav", error);

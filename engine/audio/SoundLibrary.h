@@ -1,7 +1,8 @@
 #pragma once
 // The game's clips by name, made on first use: NAME.json in the sounds folder is a synthesis
 // recipe (see AudioSynth), NAME.wav a recorded sound. A missing or bad sound is logged once
-// and answers null, so the game goes on without it.
+// and answers null, so the game goes on without it. A recipe is read and checked here, but its
+// samples are made only when the clip is first played on a device that plays sound.
 #include <map>
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
 // The base of every component: its owner, the enabled switch, the lifecycle calls the frame
 // loop makes, named sequences and repeated calls, and the messages it answers.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -71,9 +72,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The frame calls. A component that does not override one is called once and then passed
+    // over by the frame loop (so an override must not call these base versions).
+    virtual void FixedUpdate() { idle_ |= kIdleFixedUpdate; }
+    virtual void Update() { idle_ |= kIdleUpdate; }
+    virtual void LateUpdate() { idle_ |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -112,8 +115,10 @@ protected:
 private:
     friend class GameObject;
     friend class Runtime;
+    enum Idle : uint8_t { kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4 };
 
     GameObject* gameObject_ = nullptr;
+    uint8_t idle_ = 0;  // frame calls this component leaves to the base class
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false;

@@ -14,6 +14,11 @@ namespace engine {
 
 class Runtime;
 
+namespace detail {
+// One address per component type, the key of the look-up cache.
+template <class T> inline char lookupTag = 0;
+}  // namespace detail
+
 class GameObject {
 public:
     GameObject(Runtime& runtime, std::string name);
@@ -43,11 +48,22 @@ public:
         return raw;
     }
 
+    // The first live component that is a T: a component class, or an interface that a
+    // component implements. Answers are kept per type until the components of this object
+    // change, so a look-up every frame costs no casts.
     template <class T> T* GetComponent() const {
+        const void* type = &detail::lookupTag<T>;
+        for (const Lookup& l : lookups_)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    found = t;
+                    break;
+                }
+        lookups_.push_back({type, found});
+        return found;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
@@ -95,7 +111,12 @@ public:
 private:
     friend class Runtime;
     friend class Transform;
+    struct Lookup {
+        const void* type;
+        void* found;  // the T* for that type (a component, or an interface one implements); null for none
+    };
     void Attach(std::unique_ptr<Component> c);
+    void ComponentsChanged() { lookups_.clear(); }
     void ParentChanged();
     void RefreshActiveInHierarchy();
     bool DeliverHere(std::string_view method, const MessageArg& arg);
@@ -111,6 +132,7 @@ private:
     Runtime* runtime_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

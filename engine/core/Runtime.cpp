@@ -109,6 +109,7 @@ void Runtime::Destroy(GameObject* object) {
 void Runtime::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
     component->destroyed_ = true;
+    component->gameObject_->ComponentsChanged();
     StopSequences(component, {}, true);
     CancelInvokes(component, {}, true);
     garbage_ = true;
@@ -159,6 +160,8 @@ void Runtime::EndBatch() {
 
 void Runtime::Register(Component* c) {
     components_.push_back(c);
+    CallListsChanged();
+    startsPending_ = true;
     startQueue_.push_back(c);
     if (batchDepth_ > 0) {
         c->awaitingAwake_ = true;
@@ -169,6 +172,7 @@ void Runtime::Register(Component* c) {
 }
 
 void Runtime::RefreshComponent(Component* c) {
+    startsPending_ = true;
     if (c->destroyed_ || c->awaitingAwake_) return;
     CallScope scope(*this);
     GameObject& go = *c->gameObject_;
@@ -211,6 +215,7 @@ void Runtime::MarkDestroyed(GameObject* object) {
     if (object->destroyed_) return;
     object->destroyed_ = true;
     garbage_ = true;
+    object->ComponentsChanged();
     for (auto& c : object->components_) {
         c->destroyed_ = true;
         StopSequences(c.get(), {}, true);
@@ -239,6 +244,7 @@ void Runtime::CollectGarbage() {
 
         auto isDying = [](Component* c) { return c->destroyed_; };
         components_.erase(std::remove_if(components_.begin(), components_.end(), isDying), components_.end());
+        CallListsChanged();
         startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), isDying), startQueue_.end());
         pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), isDying), pendingAwake_.end());
         for (Component* c : dying) {
@@ -276,6 +282,7 @@ void Runtime::Shutdown() {
     invokes_.clear();
     objects_.clear();
     components_.clear();
+    CallListsChanged();
     shuttingDown_ = false;
 }
 
@@ -292,7 +299,11 @@ void Runtime::RemoveSubsystem(Subsystem* s) {
 }
 
 void Runtime::RunStarts() {
-    if (startQueue_.empty()) return;
+    // Components waiting on an inactive object stay in the queue; look again only once
+    // something that could let one start has happened (a new component, an Awake, an enable
+    // or activation change), including during this pass.
+    if (startQueue_.empty() || !startsPending_) return;
+    startsPending_ = false;
     // Components created by a Start are started in the same pass.
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
@@ -308,10 +319,22 @@ void Runtime::RunStarts() {
                       startQueue_.end());
 }
 
-#define DIRTLINE_DISPATCH(method)                                                                     \
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {                                          \
-        Component* c = components_[i];                                                                \
-        if (c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) c->method(); \
+void Runtime::MakeCallList(CallList& calls, uint8_t idleBit) {
+    calls.list.clear();
+    for (Component* c : components_)
+        if (!(c->idle_ & idleBit)) calls.list.push_back(c);
+    calls.stale = false;
+}
+
+// Components made during the pass wait for the next one, as do those the list does not hold yet.
+#define DIRTLINE_DISPATCH(method, calls)                                                               \
+    if (calls.stale) MakeCallList(calls, Component::kIdle##method);                                    \
+    for (size_t i = 0, n = calls.list.size(); i < n; ++i) {                                            \
+        Component* c = calls.list[i];                                                                  \
+        if (c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) {       \
+            c->method();                                                                               \
+            if (c->idle_ & Component::kIdle##method) calls.stale = true;                               \
+        }                                                                                              \
     }
 
 void Runtime::Frame(double realDt) {
@@ -332,13 +355,15 @@ void Runtime::Frame(double realDt) {
     RunStarts();
 
     const double fixedDt = Time::fixedDeltaTime;
-    while (fixedDt > 0.0 && fixedClock_ + fixedDt <= Time::timeExact + kClockEpsilon) {
-        fixedClock_ += fixedDt;
+    clockSinceRestart_ += dt;
+    while (fixedDt > 0.0 && steppedSinceRestart_ + fixedDt <= clockSinceRestart_ + kClockEpsilon) {
+        steppedSinceRestart_ += fixedDt;
+        fixedClock_ = clockBase_ + steppedSinceRestart_;
         Time::inFixedTimeStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
         Time::time = static_cast<float>(fixedClock_);
         Time::fixedTime = Time::time;
-        DIRTLINE_DISPATCH(FixedUpdate)
+        DIRTLINE_DISPATCH(FixedUpdate, fixedCalls_)
         for (size_t k = 0; k < subsystems_.size(); ++k) subsystems_[k]->FixedStep(Time::fixedDeltaTime);
         Time::inFixedTimeStep = false;
     }
@@ -346,15 +371,16 @@ void Runtime::Frame(double realDt) {
     Time::time = static_cast<float>(Time::timeExact);
 
     RunStarts();
-    DIRTLINE_DISPATCH(Update)
+    DIRTLINE_DISPATCH(Update, updateCalls_)
     RunInvokes();
     ResumeSequences(false);
     for (size_t k = 0; k < subsystems_.size(); ++k) subsystems_[k]->AfterUpdate();
-    DIRTLINE_DISPATCH(LateUpdate)
+    DIRTLINE_DISPATCH(LateUpdate, lateCalls_)
     for (size_t k = 0; k < subsystems_.size(); ++k) subsystems_[k]->Render();
     ResumeSequences(true);
 
     CollectGarbage();
+    if (unloadAssetsRequested_) ReleaseUnusedAssetsNow();
     if (!pendingScene_.empty()) {
         std::string next = std::move(pendingScene_);
         pendingScene_.clear();
@@ -365,6 +391,24 @@ void Runtime::Frame(double realDt) {
 }
 
 #undef DIRTLINE_DISPATCH
+
+void Runtime::RestartFixedStepClock() {
+    // One step is due at once: the next frame begins with it.
+    clockBase_ = Time::timeExact - Time::fixedDeltaTime;
+    clockSinceRestart_ = Time::fixedDeltaTime;
+    steppedSinceRestart_ = 0.0;
+    fixedClock_ = clockBase_;
+}
+
+void Runtime::UnloadUnusedAssets() {
+    unloadAssetsRequested_ = true;
+    if (CanCollectNow()) ReleaseUnusedAssetsNow();
+}
+
+void Runtime::ReleaseUnusedAssetsNow() {
+    unloadAssetsRequested_ = false;
+    for (size_t k = 0; k < subsystems_.size(); ++k) subsystems_[k]->ReleaseUnused();
+}
 
 void Runtime::RunFrames(int count, double frameSeconds) {
     for (int i = 0; i < count && !quitRequested_; ++i) Frame(frameSeconds);

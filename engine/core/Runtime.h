@@ -11,6 +11,7 @@
 //  5. animation sampling, then LateUpdate;
 //  6. render, then sequences waiting for the end of the frame resume;
 //  7. deferred work: destroyed objects go, a requested scene load happens.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,6 +86,15 @@ public:
     // Runs frames of a fixed real length (headless runs and tests).
     void RunFrames(int count, double frameSeconds = 1.0 / 60.0);
     bool inFrame() const { return inFrame_; }
+    // The fixed steps start over from the present moment: the next frame begins with a fixed
+    // step, and the steps fall on the frames that follow the same way whenever this is called
+    // (time not yet stepped is dropped). Something that must play out the same whenever it
+    // starts (a run of the bike) starts the clock over at its start.
+    void RestartFixedStepClock();
+    // Scaled seconds since the last fixed step (0 up to one step): how far drawing is between
+    // steps. Counted from the last restart of the clock, so it comes out the same, to the bit,
+    // in every run started over by RestartFixedStepClock, however late in the game.
+    double SecondsSinceFixedStep() const { return clockSinceRestart_ - steppedSinceRestart_; }
     void AddSubsystem(Subsystem* subsystem);
     // The runtime's one instance of an engine service (physics world, renderer, audio, ...),
     // made on first use with T(Runtime&) and called by the frame loop as a subsystem. Services
@@ -105,6 +115,11 @@ public:
         return nullptr;
     }
     void RemoveSubsystem(Subsystem* subsystem);
+    // Asks every service to let go of cached assets (materials, textures, meshes, pictures)
+    // that no live object uses. Inside a frame this waits for the frame's deferred work, after
+    // the objects destroyed in the frame are gone and before a requested scene is built;
+    // outside a frame it happens at once.
+    void UnloadUnusedAssets();
     void SetApplicationPaused(bool paused);
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -158,6 +173,7 @@ private:
     void RunInvokes();
 
     void PerformSceneLoad(const std::string& name);
+    void ReleaseUnusedAssetsNow();
 
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::string activeScene_;
@@ -167,8 +183,18 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // The components each frame call goes to, in creation order: those that left the call to
+    // the base class are left out when the list is next made.
+    struct CallList {
+        std::vector<Component*> list;
+        bool stale = true;
+    };
+    CallList fixedCalls_, updateCalls_, lateCalls_;
+    void MakeCallList(CallList& calls, uint8_t idleBit);
+    void CallListsChanged() { fixedCalls_.stale = updateCalls_.stale = lateCalls_.stale = true; }
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> startQueue_;
+    bool startsPending_ = true;  // something happened since the queue was last looked through
     int batchDepth_ = 0;
     bool garbage_ = false;
 
@@ -189,8 +215,15 @@ private:
     bool CanCollectNow() const { return !inFrame_ && batchDepth_ == 0 && callDepth_ == 0; }
 
     double fixedClock_ = 0.0;
+    // The fixed-step clock counts from its last restart (at clockBase_): the scaled time since
+    // then, and the time its steps have covered. Both are sums of the same frame and step
+    // lengths in every run started at a restart, so steps fall alike in each.
+    double clockBase_ = 0.0;
+    double clockSinceRestart_ = 0.0;
+    double steppedSinceRestart_ = 0.0;
     bool inFrame_ = false;
     bool quitRequested_ = false;
+    bool unloadAssetsRequested_ = false;
     bool shuttingDown_ = false;
     Runtime* previous_ = nullptr;
 };

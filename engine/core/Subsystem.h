@@ -15,6 +15,9 @@ public:
     // Called when a scene is about to be unloaded and after a new one has been built.
     virtual void SceneUnloading() {}
     virtual void SceneLoaded() {}
+    // Lets go of cached assets that nothing outside the cache holds any more (Runtime's
+    // UnloadUnusedAssets); what can be made again is made again when next asked for.
+    virtual void ReleaseUnused() {}
 };
 
 }  // namespace engine

@@ -1,12 +1,19 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 
 namespace engine {
+
+namespace {
+// Change stamps, unique and rising across every transform, so a version (the newest stamp on
+// the way to the root) is new after any change and never repeats an earlier one.
+std::atomic<uint64_t> nextStamp{0};
+}  // namespace
 
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
 
@@ -29,19 +36,31 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation
 
 glm::vec3 Transform::position() const {
     if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+    if (!(cached_ & kPosition)) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        Keep(kPosition);
+    }
+    return worldPosition_;
 }
 
 glm::quat Transform::rotation() const {
     if (!parent_) return localRotation_;
-    return parent_->rotation() * localRotation_;
+    if (!(cached_ & kRotation)) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        Keep(kRotation);
+    }
+    return worldRotation_;
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
 
 glm::vec3 Transform::lossyScale() const {
     if (!parent_) return localScale_;
-    return parent_->lossyScale() * localScale_;
+    if (!(cached_ & kScale)) {
+        worldScale_ = parent_->lossyScale() * localScale_;
+        Keep(kScale);
+    }
+    return worldScale_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
@@ -61,17 +80,37 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetRotation(q);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+const glm::mat4& Transform::localToWorldMatrix() const {
+    if (!(cached_ & kMatrix)) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+        localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        Keep(kMatrix);
+    }
+    return localToWorld_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    if (!(cached_ & kInverse)) {
+        worldToLocal_ = glm::inverse(localToWorldMatrix());
+        Keep(kInverse);
+    }
+    return worldToLocal_;
+}
+
+uint64_t Transform::version() const {
+    if (!(cached_ & kVersion)) {
+        version_ = parent_ ? std::max(stamp_, parent_->version()) : stamp_;
+        Keep(kVersion);
+    }
+    return version_;
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-    glm::vec3 local = localPosition_ + localRotation_ * (localScale_ * p);
-    return parent_ ? parent_->TransformPoint(local) : local;
+    // Each level's own pose in turn, from this one up to the root.
+    glm::vec3 v = p;
+    for (const Transform* t = this; t; t = t->parent_) v = t->localPosition_ + t->localRotation_ * (t->localScale_ * v);
+    return v;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
@@ -172,9 +211,22 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::Touched() {
-    ++version_;
-    hasChanged = true;
-    for (Transform* c : children_) c->Touched();
+    stamp_ = nextStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    cached_ = 0;
+    Invalidate();
+}
+
+void Transform::Invalidate() {
+    // A stale transform's subtree is stale already.
+    if (stale_) return;
+    stale_ = true;
+    cached_ = 0;
+    for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::Keep(uint8_t what) const {
+    cached_ |= what;
+    for (const Transform* t = this; t && t->stale_; t = t->parent_) t->stale_ = false;
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
 // Where an object is: local position, rotation and scale under a parent, and the world pose
 // they make. Every change bumps a version so that physics and rendering see teleports.
+// World poses are kept once worked out: a change marks the transform and everything below it
+// stale, and the next query works the pose out again with the same arithmetic as a fresh walk
+// up the hierarchy, so a cached answer is the same to the bit as an uncached one.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -46,8 +49,8 @@ public:
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
 
-    glm::mat4 localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const;
+    const glm::mat4& localToWorldMatrix() const;
+    const glm::mat4& worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
@@ -73,14 +76,27 @@ public:
     bool IsChildOf(const Transform& other) const;
     int GetSiblingIndex() const;
 
-    // Changes whenever this transform or an ancestor moves.
-    uint64_t version() const { return version_; }
-    bool hasChanged = false;
+    // Changes whenever this transform or an ancestor moves, and never comes back to a value it
+    // had before.
+    uint64_t version() const;
 
 private:
     friend class GameObject;
     friend class Runtime;
+    // The world values worked out since the last change here or above.
+    enum Cached : uint8_t {
+        kPosition = 1,
+        kRotation = 2,
+        kScale = 4,
+        kMatrix = 8,
+        kInverse = 16,
+        kVersion = 32,
+    };
     void Touched();
+    void Invalidate();
+    // Called before a world value is kept: this transform and its ancestors are no longer
+    // wholly stale, so the next change above must reach down to it.
+    void Keep(uint8_t what) const;
     void DetachChild(Transform* child);
 
     GameObject* gameObject_;
@@ -89,7 +105,16 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
-    uint64_t version_ = 0;
+    uint64_t stamp_ = 0;  // when this transform itself last changed
+    // Stale flag: when set, this transform and every descendant hold no cached world value.
+    mutable bool stale_ = true;
+    mutable uint8_t cached_ = 0;
+    mutable uint64_t version_ = 0;
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable glm::mat4 localToWorld_{1.0f};
+    mutable glm::mat4 worldToLocal_{1.0f};
 };
 
 }  // namespace engine

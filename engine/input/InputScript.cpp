@@ -14,6 +14,8 @@ namespace {
 // How far from the origin a scripted touch may be, in pixels (a mouse held outside the window
 // reads a little past its edges).
 constexpr float kTouchReach = 1.0e6f;
+// A script longer than a year of play is a damaged file, and its times would not write back.
+constexpr double kLatestTime = 3.2e7;
 
 // Every number a device can report has a range; a script line outside it is refused, so that
 // no script can push the game where no player could. Empty when the event is in range.
@@ -76,6 +78,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         if (ec != std::errc() || p != timeWord.data() + timeWord.size() || !std::isfinite(t))
             return fail("\"" + std::string(timeWord) + "\" is not a time in seconds");
         if (t < 0.0) return fail("time " + std::string(timeWord) + " is before the start of the run");
+        if (t > kLatestTime) return fail("time " + std::string(timeWord) + " is later than a script can run (a year)");
         if (t < previous) {
             char buf[64];
             std::snprintf(buf, sizeof buf, "%g", previous);

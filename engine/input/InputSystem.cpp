@@ -54,6 +54,34 @@ bool InputSystem::SaveRecording(std::string* error) {
     return true;
 }
 
+void InputSystem::SetPlayback(InputSource* source) {
+    if (source == playback_) return;
+    playback_ = source;
+    ForgetHeld();
+}
+
+void InputSystem::PollLive(float frameSeconds, std::vector<InputEvent>& out) {
+    if (!playback_) return;
+    for (auto& source : sources_) source->Poll(clock_, frameSeconds, out);
+    for (auto& e : injected_) out.push_back(std::move(e));
+    injected_.clear();
+}
+
+void InputSystem::ForgetHeld() {
+    keys_.clear();
+    pressed_.clear();
+    directAxes_.clear();
+    pad_.clear();
+    acceleration_ = glm::vec3(0.0f);
+    touches_.clear();
+    claims_.clear();
+    carried_.clear();
+    injected_.clear();
+    const int number = frame_.frame;
+    frame_ = InputFrame{};
+    frame_.frame = number;
+}
+
 void InputSystem::Register(VirtualControl* control) {
     if (std::find(controls_.begin(), controls_.end(), control) == controls_.end()) controls_.push_back(control);
 }
@@ -67,11 +95,6 @@ void InputSystem::Unregister(VirtualControl* control) {
 bool InputSystem::ClaimTouch(int fingerId, const VirtualControl* owner) {
     auto [it, inserted] = claims_.emplace(fingerId, owner);
     return inserted || it->second == owner;
-}
-
-const VirtualControl* InputSystem::TouchOwner(int fingerId) const {
-    auto it = claims_.find(fingerId);
-    return it == claims_.end() ? nullptr : it->second;
 }
 
 void InputSystem::BeginFrame() {
@@ -94,9 +117,14 @@ void InputSystem::BeginFrame() {
 
     std::vector<InputEvent> events = std::move(carried_);
     carried_.clear();
-    for (auto& source : sources_) source->Poll(clock_, Time::unscaledDeltaTime, events);
-    for (auto& e : injected_) events.push_back(std::move(e));
-    injected_.clear();
+    applied_.clear();
+    if (playback_) {
+        playback_->Poll(clock_, Time::unscaledDeltaTime, events);
+    } else {
+        for (auto& source : sources_) source->Poll(clock_, Time::unscaledDeltaTime, events);
+        for (auto& e : injected_) events.push_back(std::move(e));
+        injected_.clear();
+    }
 
     std::set<std::string> begun, deferred;
     for (auto& e : events) {
@@ -107,6 +135,7 @@ void InputSystem::BeginFrame() {
             continue;
         }
         Apply(e);
+        applied_.push_back(e);
         if (e.Begins()) begun.insert(target);
         if (!recordPath_.empty()) {
             recorded_.push_back({clock_, e});

@@ -40,11 +40,23 @@ public:
     const std::vector<TimedInputEvent>& recorded() const { return recorded_; }
     bool SaveRecording(std::string* error = nullptr);
 
+    // The events applied at the start of this frame, in order (what a replay keeps of a frame).
+    const std::vector<InputEvent>& applied() const { return applied_; }
+
+    // Playback: while a source is set, only its events reach the game. The other sources (the
+    // player's devices, injected events) are not read by the frame then; whoever runs the
+    // playback reads them with PollLive, once for each frame of its own, which may run no game
+    // frame at all (a paused replay). Starting or ending playback forgets what is held (keys,
+    // buttons, touches, axes, tilt), so neither side inherits the other's presses.
+    void SetPlayback(InputSource* source);
+    bool inPlayback() const { return playback_ != nullptr; }
+    void PollLive(float frameSeconds, std::vector<InputEvent>& out);
+    void ForgetHeld();
+
     // On-screen controls register while enabled; a touch belongs to the first control that claims it.
     void Register(VirtualControl* control);
     void Unregister(VirtualControl* control);
     bool ClaimTouch(int fingerId, const VirtualControl* owner);
-    const VirtualControl* TouchOwner(int fingerId) const;
 
     void BeginFrame() override;
 
@@ -71,6 +83,9 @@ private:
     std::string recordPath_;
     std::vector<TimedInputEvent> recorded_;
     bool recordingSaved_ = true;
+
+    std::vector<InputEvent> applied_;
+    InputSource* playback_ = nullptr;
 
     std::vector<VirtualControl*> controls_;
     std::map<int, const VirtualControl*> claims_;

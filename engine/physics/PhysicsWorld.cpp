@@ -27,6 +27,10 @@ namespace {
 
 constexpr float kCollisionContactDistance = 0.01f;  // a solid contact counts up to this separation
 constexpr float kMaxRayDistance = 1.0e5f;
+// How far a body may fall in one substep: a body falling faster gets more substeps, so it
+// never sinks far into what it lands on before its contacts are solved.
+constexpr float kFallPerSubstep = 0.035f;
+constexpr float kErp = 0.2f;  // Bullet's error reduction per step of 0.02 s
 
 btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
 btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
@@ -117,12 +121,14 @@ struct BodyRec {
     bool appliedKinematic = false;
     float appliedMass = -1.0f;
     glm::vec3 appliedInertia{-1.0f};
+    float appliedSleepThreshold = -1.0f;
     glm::vec3 appliedGravity{NAN};
     RigidbodyConstraints appliedConstraints = static_cast<RigidbodyConstraints>(~0u);
     uint64_t writtenVersion = ~0ull;
     uint64_t interpolatedVersion = ~0ull;
     glm::vec3 writtenVelocity{0.0f}, writtenAngular{0.0f};
     glm::vec3 stepVelocity{0.0f};  // velocity at the start of the last step (for relative velocity)
+    btVector3 stepForce{0, 0, 0}, stepTorque{0, 0, 0};  // what acts through every substep of this step
     // Object poses after the last two steps (interpolation).
     glm::vec3 prevPos{0.0f}, curPos{0.0f};
     glm::quat prevRot{1.0f, 0.0f, 0.0f, 0.0f}, curRot{1.0f, 0.0f, 0.0f, 0.0f};
@@ -182,7 +188,6 @@ struct PhysicsWorld::Impl {
     std::map<uint64_t, PairRec> pairs;  // touching now, by (a << 32 | b)
     bool unloading = false;
     bool structureChanged = false;  // colliders or bodies came or went since the last sync
-    double lastStepTime = 0.0;
 
     Impl() {
         for (auto& row : matrix) row = ~0u;
@@ -497,8 +502,6 @@ struct PhysicsWorld::Impl {
             btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape, btVector3(1, 1, 1));
             info.m_linearDamping = 0.0f;
             info.m_angularDamping = 0.0f;
-            info.m_linearSleepingThreshold = 0.1f;
-            info.m_angularSleepingThreshold = 0.1f;
             b.body = std::make_unique<btRigidBody>(info);
             b.body->setUserPointer(&b.tag);
             b.body->setFlags((b.body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) | BT_DISABLE_WORLD_GRAVITY);
@@ -572,7 +575,20 @@ struct PhysicsWorld::Impl {
             b.appliedMass = m;
             b.appliedInertia = in;
             b.appliedGravity = glm::vec3(NAN);
+            b.appliedSleepThreshold = -1.0f;
         }
+        ApplySleepThreshold(b, mass, inertia);
+    }
+
+    // Bullet puts a body to sleep when its speed and its turning rate both stay under their
+    // thresholds; both come from the one energy per kilogram, the turning rate's about the
+    // axis that is hardest to turn (so no way of turning carries more than that energy).
+    static void ApplySleepThreshold(BodyRec& b, float mass, const glm::vec3& inertia) {
+        const float energy = std::max(b.rb->sleepThreshold, 0.0f);
+        if (energy == b.appliedSleepThreshold) return;
+        const float hardest = std::max({inertia.x, inertia.y, inertia.z, 1e-9f});
+        b.body->setSleepingThresholds(std::sqrt(2.0f * energy), std::sqrt(2.0f * energy * mass / hardest));
+        b.appliedSleepThreshold = energy;
     }
 
     static btVector3 LinearFactor(RigidbodyConstraints c) {
@@ -611,6 +627,7 @@ struct PhysicsWorld::Impl {
         }
         // Colliders: placement, shape, body, trigger flag.
         for (auto& [id, r] : colliders) UpdateCollider(*r);
+        RestoreInterpolatedPoses();
         // Bodies: shape, world membership, settings, pose, forces.
         for (auto& [id, bp] : bodies) {
             BodyRec& b = *bp;
@@ -626,10 +643,6 @@ struct PhysicsWorld::Impl {
             UpdateChildPoses(b);
             Transform& t = rb.transform();
             // Pose: a transform that was moved by someone else is a teleport.
-            if (t.version() == b.interpolatedVersion) {
-                t.SetPositionAndRotation(b.curPos, b.curRot);
-                b.writtenVersion = t.version();
-            }
             bool moved = t.version() != b.writtenVersion || b.teleport;
             glm::vec3 pos = t.position();
             glm::quat rot = t.rotation();
@@ -660,19 +673,12 @@ struct PhysicsWorld::Impl {
                 b.body->setGravity(ToBt(g));
                 b.appliedGravity = g;
             }
-            if (rb.sleepRequested_) {
-                b.body->setLinearVelocity(btVector3(0, 0, 0));
-                b.body->setAngularVelocity(btVector3(0, 0, 0));
-                rb.velocity = rb.angularVelocity = glm::vec3(0.0f);
-                b.writtenVelocity = b.writtenAngular = glm::vec3(0.0f);
-                if (!rb.isKinematic) b.body->setActivationState(ISLAND_SLEEPING);
-                rb.sleepRequested_ = false;
-            }
             if (rb.wakeRequested_) {
                 b.body->activate(true);
                 rb.wakeRequested_ = false;
             }
             if (!applyForces) continue;
+            b.stepForce = b.stepTorque = btVector3(0, 0, 0);
             if (rb.isKinematic) {
                 pend = Rigidbody::Pending{};
                 continue;
@@ -695,6 +701,8 @@ struct PhysicsWorld::Impl {
                 b.body->applyTorque(ToBt(pend.torque));
             }
             b.stepVelocity = ToGlm(b.body->getLinearVelocity());
+            b.stepForce = b.body->getTotalForce();
+            b.stepTorque = b.body->getTotalTorque();
             pend = Rigidbody::Pending{};
         }
         // Own objects (static colliders and triggers) follow their transforms.
@@ -727,6 +735,20 @@ struct PhysicsWorld::Impl {
             b->tag.collideMask = mask;
         }
         if (masksChanged) WakeAllBodies();
+        // Sleep requests last: a body told to sleep sleeps, whatever else woke it in this sync.
+        for (auto& [id, b] : bodies) {
+            Rigidbody* rb = b->rb;
+            if (!b->inWorld || !Alive(rb) || !rb->sleepRequested_) continue;
+            b->body->setLinearVelocity(btVector3(0, 0, 0));
+            b->body->setAngularVelocity(btVector3(0, 0, 0));
+            rb->velocity = rb->angularVelocity = glm::vec3(0.0f);
+            b->writtenVelocity = b->writtenAngular = glm::vec3(0.0f);
+            b->stepVelocity = glm::vec3(0.0f);
+            b->stepForce = b->stepTorque = btVector3(0, 0, 0);
+            b->body->clearForces();
+            if (!rb->isKinematic) b->body->setActivationState(ISLAND_SLEEPING);
+            rb->sleepRequested_ = false;
+        }
         SyncJoints();
         bool pendingRebuild = false;
         for (auto& [id, b] : bodies) pendingRebuild = pendingRebuild || (b->dirty && b->compound);
@@ -780,6 +802,133 @@ struct PhysicsWorld::Impl {
             rec->genB = gb;
             rec->disableCollisions = !joint.enableCollision;
             world.addConstraint(rec->constraint.get(), rec->disableCollisions);
+        }
+    }
+
+    // ---------------------------------------------------------------- poses we wrote
+
+    // How a body's transform stands against what the world last wrote to it: as written after
+    // a step, as blended for drawing, or moved by someone else since.
+    enum class Stamp { Moved, Written, Interpolated };
+    struct Stamped {
+        BodyRec* body;
+        Stamp stamp;
+    };
+    std::vector<Stamped> stamped;
+
+    static Stamp StampOf(const BodyRec& b) {
+        const uint64_t v = b.rb->transform().version();
+        if (v == b.writtenVersion) return Stamp::Written;
+        if (v == b.interpolatedVersion) return Stamp::Interpolated;
+        return Stamp::Moved;
+    }
+
+    // Bodies in the world, parents first, each with its stamp as it stands now.
+    void CollectStamps() {
+        stamped.clear();
+        for (auto& [id, b] : bodies)
+            if (b->inWorld && Alive(b->rb)) stamped.push_back({b.get(), StampOf(*b)});
+        std::stable_sort(stamped.begin(), stamped.end(), [](const Stamped& x, const Stamped& y) {
+            return Depth(x.body->rb->transform()) < Depth(y.body->rb->transform());
+        });
+    }
+
+    // Moving a body's transform moves the bodies below it in the hierarchy too. That is the
+    // world's own doing, not a teleport: their stamps follow.
+    void Restamp(const BodyRec& moved) {
+        const Transform& parent = moved.rb->transform();
+        for (const Stamped& s : stamped) {
+            if (s.body == &moved || s.stamp == Stamp::Moved) continue;
+            Transform& t = s.body->rb->transform();
+            if (!t.IsChildOf(parent)) continue;
+            if (s.stamp == Stamp::Written) s.body->writtenVersion = t.version();
+            else s.body->interpolatedVersion = t.version();
+        }
+    }
+
+    // A body drawn at a blended pose goes back to its own pose before the step (parents first,
+    // so a child's pose is rebuilt under its parent's own pose).
+    void RestoreInterpolatedPoses() {
+        CollectStamps();
+        for (const Stamped& s : stamped) {
+            BodyRec& b = *s.body;
+            if (StampOf(b) != Stamp::Interpolated) continue;
+            Transform& t = b.rb->transform();
+            t.SetPositionAndRotation(b.curPos, b.curRot);
+            b.writtenVersion = t.version();
+            Restamp(b);
+        }
+    }
+
+    // ---------------------------------------------------------------- the step
+
+    struct KinematicWay {
+        btRigidBody* body;
+        btTransform from, to;
+    };
+    std::vector<KinematicWay> kinematicWays;
+    int lastSubsteps = 1;
+
+    // Bullet steps n times by dt / n. Bullet clears the forces after each of its steps, so the
+    // forces of this step are put back before every later substep; a kinematic body is moved
+    // a share of its way before each, so it pushes with the speed of its motion throughout.
+    // Substeps for this step: enough that no point of an awake body falls more than
+    // kFallPerSubstep in one (its centre's fall plus what its turning adds), at most `most`.
+    int SubstepsFor(float dt, int most) const {
+        const float g = glm::length(gravity);
+        if (most <= 1 || !(g > 0.0f)) return std::max(most, 1);
+        const btVector3 down = ToBt(gravity / g);
+        float fastest = 0.0f;
+        for (const auto& [id, b] : bodies) {
+            if (!b->inWorld || !b->body->isActive() || !b->rb || b->rb->isKinematic) continue;
+            // The body's lowest point may fall faster than its centre while it turns.
+            btVector3 centre;
+            btScalar reach = 0.0f;
+            b->body->getCollisionShape()->getBoundingSphere(centre, reach);
+            const float fall = b->body->getLinearVelocity().dot(down) + b->body->getAngularVelocity().length() * reach;
+            fastest = std::max(fastest, fall);
+        }
+        const int n = static_cast<int>(std::ceil(fastest * dt / kFallPerSubstep));
+        return std::clamp(n, 1, most);
+    }
+
+    void Step(float dt, int most) {
+        const int n = SubstepsFor(dt, most);
+        lastSubsteps = n;
+        // Shallow penetrations are pushed out by a speed of depth × erp / step; over n substeps
+        // that speed would be n times as large (a landing would bounce), so each substep
+        // corrects its share and a step as a whole corrects as one step by dt does.
+        world.getSolverInfo().m_erp = kErp / static_cast<float>(n);
+        touches.clear();
+        if (n <= 1) {
+            world.stepSimulation(dt, 0);
+            GatherTouches(0);
+            return;
+        }
+        const float h = dt / static_cast<float>(n);
+        kinematicWays.clear();
+        for (auto& [id, b] : bodies) {
+            if (!b->inWorld || !Alive(b->rb) || !b->rb->isKinematic) continue;
+            const btTransform& from = b->body->getInterpolationWorldTransform();
+            const btTransform& to = b->body->getWorldTransform();
+            if (!SameBits(from, to)) kinematicWays.push_back({b->body.get(), from, to});
+        }
+        for (int i = 0; i < n; ++i) {
+            if (i > 0)
+                for (auto& [id, b] : bodies) {
+                    if (!b->inWorld || !Alive(b->rb) || b->rb->isKinematic) continue;
+                    if (!b->stepForce.isZero()) b->body->applyCentralForce(b->stepForce);
+                    if (!b->stepTorque.isZero()) b->body->applyTorque(b->stepTorque);
+                }
+            const float share = static_cast<float>(i + 1) / static_cast<float>(n);
+            for (const KinematicWay& k : kinematicWays) {
+                btTransform t;
+                t.setOrigin(k.from.getOrigin().lerp(k.to.getOrigin(), share));
+                t.setRotation(k.from.getRotation().slerp(k.to.getRotation(), share));
+                k.body->setWorldTransform(i + 1 == n ? k.to : t);
+            }
+            world.stepSimulation(h, 0);
+            GatherTouches(i);
         }
     }
 
@@ -911,6 +1060,7 @@ struct PhysicsWorld::Impl {
         PairRec pair;
         ContactPoint point;  // normal from b towards a
         float impulse;
+        int substep;
     };
     struct Event {
         uint64_t key;
@@ -924,8 +1074,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<uint64_t, std::pair<PairRec, int>>> unified;
     std::vector<Event> events;
 
-    void Notify() {
-        touches.clear();
+    // Notes what touches after a substep. A pair touches in a step if it touched after any of
+    // its substeps (a resting contact the solver has just pushed clear is still a contact); its
+    // contact points are those of the last substep it touched in, its impulse the sum of all.
+    void GatherTouches(int substep) {
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -942,7 +1094,7 @@ struct PhysicsWorld::Impl {
                 if (!a || !b || a == b || !CollidersMayTouch(a, b)) continue;
                 bool swapped = a->id > b->id;
                 if (swapped) std::swap(a, b);
-                Touch t{PairKey(a->id, b->id), PairRec{a->id, b->id, trigger}, {}, 0.0f};
+                Touch t{PairKey(a->id, b->id), PairRec{a->id, b->id, trigger}, {}, 0.0f, substep};
                 if (!trigger) {
                     glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);  // from body1 towards body0
                     t.point.normal = swapped ? -normal : normal;    // now from b towards a
@@ -953,12 +1105,17 @@ struct PhysicsWorld::Impl {
                 touches.push_back(t);
             }
         }
+    }
+
+    void Notify() {
         std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
         // One entry per touching pair, with its contact points.
         unified.clear();
         size_t poolUsed = 0;
+        int pointsSubstep = -1;
         for (const Touch& t : touches) {
             if (unified.empty() || unified.back().first != t.key) {
+                pointsSubstep = t.substep;
                 int data = -1;
                 if (!t.pair.trigger) {
                     if (poolUsed == contactPool.size()) contactPool.emplace_back();
@@ -972,6 +1129,10 @@ struct PhysicsWorld::Impl {
             int data = unified.back().second.second;
             if (data >= 0) {
                 ContactData& d = contactPool[static_cast<size_t>(data)];
+                if (t.substep != pointsSubstep) {
+                    d.points.clear();
+                    pointsSubstep = t.substep;
+                }
                 d.points.push_back(t.point);
                 d.impulse += t.point.normal * t.impulse;
             }
@@ -1153,27 +1314,129 @@ void PhysicsWorld::FixedStep(float dt) {
     Impl& w = *impl_;
     Impl::current = &w;
     w.Sync(dt, true);
-    w.world.stepSimulation(dt, 0);
+    w.Step(dt, substeps_);
     ++stepCount_;
-    w.lastStepTime = static_cast<double>(Time::fixedTime);
     w.WriteBack(dt);
     w.Notify();
+    // A listener may add or remove listeners: call those there were when the step ended.
+    std::vector<int> ids;
+    ids.reserve(listeners_.size());
+    for (const auto& [id, f] : listeners_) ids.push_back(id);
+    for (int id : ids)
+        for (auto& [lid, f] : listeners_)
+            if (lid == id) {
+                std::function<void()> call = f;
+                call();
+                break;
+            }
+}
+
+void PhysicsWorld::ForgetSimulationState() {
+    Impl& w = *impl_;
+    Impl::current = &w;
+    for (auto& [id, rec] : w.joints)
+        if (rec->constraint) {
+            w.world.removeConstraint(rec->constraint.get());
+            rec->constraint.reset();
+        }
+    for (auto& [id, b] : w.bodies) w.RemoveFromWorld(*b);
+    for (auto& [id, r] : w.colliders) {
+        if (r->object) w.world.removeCollisionObject(r->object.get());
+        if (r->flatObject) w.world.removeCollisionObject(r->flatObject.get());
+    }
+    // The broadphase is empty now: its tree and its proxy numbering start over.
+    w.broadphase.resetPool(&w.dispatcher);
+    w.solver.reset();
+    for (auto& [id, r] : w.colliders) {
+        if (r->object) {
+            r->object->setDeactivationTime(0.0f);
+            w.world.addCollisionObject(r->object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        }
+        if (r->flatObject)
+            w.world.addCollisionObject(r->flatObject.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    }
+    // The bodies go back at the next sync, in creation order, each with a new compound (whose
+    // tree of parts has no history either).
+    for (auto& [id, b] : w.bodies) {
+        b->dirty = true;
+        b->posesKnown = 0;
+        b->stepForce = b->stepTorque = btVector3(0, 0, 0);
+        b->appliedConstraints = static_cast<RigidbodyConstraints>(~0u);
+        b->appliedGravity = glm::vec3(NAN);
+        b->appliedSleepThreshold = -1.0f;
+        if (!b->body) continue;
+        if (b->rb && !b->rb->isKinematic && b->body->getActivationState() == ISLAND_SLEEPING) b->rb->sleepRequested_ = true;
+        b->body->clearForces();
+        b->body->setDeactivationTime(0.0f);
+        b->body->setHitFraction(1.0f);
+        b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
+        b->body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        b->body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::SetSubsteps(int n) { substeps_ = std::clamp(n, 1, 16); }
+int PhysicsWorld::lastSubsteps() const { return impl_->lastSubsteps; }
+
+int PhysicsWorld::AddStepListener(std::function<void()> listener) {
+    const int id = nextListenerId_++;
+    listeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void PhysicsWorld::RemoveStepListener(int id) {
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
+                     listeners_.end());
+}
+
+int PhysicsWorld::AwakeBodyCount() const {
+    int n = 0;
+    for (const auto& [id, b] : impl_->bodies)
+        if (b->inWorld && Alive(b->rb) && !b->rb->isKinematic && b->body->isActive()) ++n;
+    return n;
+}
+
+void PhysicsWorld::DynamicBodies(std::vector<Rigidbody*>& out) const {
+    out.clear();
+    for (const auto& [id, b] : impl_->bodies)
+        if (b->inWorld && Alive(b->rb) && !b->rb->isKinematic) out.push_back(b->rb);
+}
+
+bool PhysicsWorld::DynamicBodyBounds(glm::vec3& lo, glm::vec3& hi) const {
+    bool any = false;
+    for (const auto& [id, b] : impl_->bodies) {
+        if (!b->inWorld || !Alive(b->rb) || b->rb->isKinematic) continue;
+        const glm::vec3 p = ToGlm(b->body->getWorldTransform().getOrigin());
+        lo = any ? glm::min(lo, p) : p;
+        hi = any ? glm::max(hi, p) : p;
+        any = true;
+    }
+    return any;
+}
+
+bool PhysicsWorld::IsTouching(const Collider& c) const {
+    for (const auto& [key, pair] : impl_->pairs)
+        if (!pair.trigger && (pair.a == c.colliderId() || pair.b == c.colliderId())) return true;
+    return false;
 }
 
 void PhysicsWorld::AfterUpdate() {
     Impl& w = *impl_;
     double fixedDt = Time::fixedDeltaTime;
     if (fixedDt <= 0.0) return;
-    float alpha = static_cast<float>(std::clamp((Time::timeExact - w.lastStepTime) / fixedDt, 0.0, 1.0));
-    for (auto& [id, b] : w.bodies) {
-        if (!b->inWorld || !Alive(b->rb) || b->rb->isKinematic) continue;
+    float alpha = static_cast<float>(std::clamp(runtime_.SecondsSinceFixedStep() / fixedDt, 0.0, 1.0));
+    w.CollectStamps();
+    for (const Impl::Stamped& s : w.stamped) {
+        BodyRec* b = s.body;
+        if (b->rb->isKinematic) continue;
         if (b->rb->interpolation != RigidbodyInterpolation::Interpolate || b->posesKnown < 2) continue;
+        if (Impl::StampOf(*b) == Impl::Stamp::Moved) continue;  // moved by a script
         Transform& t = b->rb->transform();
-        if (t.version() != b->writtenVersion && t.version() != b->interpolatedVersion) continue;  // moved by a script
         glm::vec3 p = glm::mix(b->prevPos, b->curPos, alpha);
         glm::quat q = glm::slerp(b->prevRot, b->curRot, alpha);
         t.SetPositionAndRotation(p, q);
         b->interpolatedVersion = t.version();
+        w.Restamp(*b);
     }
 }
 

@@ -6,14 +6,20 @@
 //  1. colliders, bodies and joints that appeared, changed shape, body, trigger flag or active
 //     state are rebuilt; moved transforms and kinematic bodies are carried into Bullet; body
 //     settings (mass, gravity, constraints, ...) and the accumulated forces are applied;
-//  2. Bullet steps once by dt (stepSimulation(dt, 0): the runtime owns the accumulator);
+//  2. Bullet steps n times by dt / n, n from 1 to substeps() by how fast bodies fall (the
+//     runtime owns the accumulator); forces and torques act through every substep and
+//     kinematic bodies move a share of their way in each, so a force's effect over the step is
+//     that of one step by dt, while a fast body moves only a fraction of its step's distance
+//     before its contacts are solved again;
 //  3. body poses go back to the transforms, then drag is applied to the velocities;
 //  4. trigger notifications (enter / stay / exit) and collision notifications (enter / stay /
 //     exit) are sent, in a fixed order, to the components of both objects (and of each side's
-//     body object when a collider is on a child of its body).
+//     body object when a collider is on a child of its body);
+//  5. the step listeners are called (a trace of the run reads the world there).
 // Layers: the 32×32 collision matrix (IgnoreLayerCollision) and each collider's object layer
 // are read at every step. Runs are bit-identical for identical inputs.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,6 +64,38 @@ public:
 
     uint64_t stepCount() const { return stepCount_; }
 
+    // Forgets what Bullet carried over from earlier steps: its contacts and their cached
+    // impulses, the broadphase's pairs and their order, the solver's random seed, the bodies'
+    // shapes, sleep timers and accumulated forces, and the joints. Every object goes back into
+    // Bullet in creation order, as after a scene load, so the steps that follow depend only on
+    // the scene as it stands (poses, velocities, settings), not on the steps before: a run
+    // started this way plays out the same however long the world ran before it. Bodies that
+    // were asleep stay asleep; the touching pairs the notifications know of are kept.
+    void ForgetSimulationState();
+
+    // The most Bullet steps per fixed step (1 to 16). A step is cut into as many substeps as it
+    // takes for no awake body to fall more than 3.5 cm in one (bodies falling fast would
+    // otherwise sink into what they land on), up to this many; lastSubsteps() tells how many
+    // the last step took.
+    int substeps() const { return substeps_; }
+    void SetSubsteps(int n);
+    int lastSubsteps() const;
+
+    // Called after every fixed step, once its notifications are sent. Returns an id for
+    // RemoveStepListener.
+    int AddStepListener(std::function<void()> listener);
+    void RemoveStepListener(int id);
+
+    // Dynamic bodies in the world that are awake (not sleeping, not kinematic).
+    int AwakeBodyCount() const;
+    // The dynamic bodies in the world (not kinematic), awake or asleep, in creation order.
+    void DynamicBodies(std::vector<Rigidbody*>& out) const;
+    // The lowest and highest corner of the box around every dynamic body's position; false
+    // when there is no dynamic body.
+    bool DynamicBodyBounds(glm::vec3& lo, glm::vec3& hi) const;
+    // Whether this solid collider touched another solid collider in the last step.
+    bool IsTouching(const Collider& c) const;
+
     // Subsystem calls.
     void FixedStep(float dt) override;
     void AfterUpdate() override;
@@ -93,6 +131,12 @@ private:
     Runtime& runtime_;
     std::unique_ptr<Impl> impl_;
     uint64_t stepCount_ = 0;
+    int substeps_ = kDefaultSubsteps;
+    int nextListenerId_ = 1;
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+
+public:
+    static constexpr int kDefaultSubsteps = 8;
 };
 
 }  // namespace engine

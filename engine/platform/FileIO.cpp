@@ -1,5 +1,7 @@
 #include "engine/platform/FileIO.h"
 
+#include "engine/platform/BackgroundWriter.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -73,6 +75,7 @@ void SyncFolder(const std::string& path) {
 }  // namespace
 
 bool Exists(const std::string& path) {
+    if (BackgroundWriter::PendingBytes(path)) return true;
     std::error_code ec;
     return fs::is_regular_file(path, ec);
 }
@@ -82,6 +85,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string* error) {
+    // A write still queued for this path is what the file is about to hold.
+    if (auto pending = BackgroundWriter::PendingBytes(path)) {
+        if (pending->size() <= maxBytes) return pending;
+        SetError(error, "cannot read " + path + ": it is larger than the " + std::to_string(maxBytes) + " bytes allowed");
+        return std::nullopt;
+    }
     // Non-blocking, so that opening a pipe cannot hang the game before it is refused.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {

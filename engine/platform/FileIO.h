@@ -17,6 +17,7 @@ inline constexpr std::size_t kDefaultReadLimit = std::size_t{64} << 20;
 // How many moved-aside copies of one file (per label) are kept; older ones are deleted.
 inline constexpr int kKeptAsideCopies = 10;
 
+// Reads and Exists see a write still queued in the background writer as if it had landed.
 bool Exists(const std::string& path);
 // Reads a whole regular file of at most maxBytes. A folder, a device, a pipe or a larger file
 // is refused with a message that names the path and the fault.

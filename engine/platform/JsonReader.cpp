@@ -1,5 +1,7 @@
 #include "engine/platform/JsonReader.h"
 
+#include "engine/platform/BackgroundWriter.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +45,8 @@ struct FileDescriptor {
 }  // namespace
 
 JsonReader::Result JsonReader::ReadFile(const std::string& path, const JsonLimits& limits) {
+    // A write still queued for this path is what the file is about to hold.
+    if (auto pending = BackgroundWriter::PendingBytes(path)) return Parse(*pending, path, limits);
     // Non-blocking, so that a pipe put in place of a file cannot hang the game on open or read.
     FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
     if (file.fd < 0) {

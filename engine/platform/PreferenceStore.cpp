@@ -1,6 +1,7 @@
 #include "engine/platform/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/JsonReader.h"
 
@@ -95,13 +96,20 @@ bool PreferenceStore::Save() {
         keepFileLogged_ = true;
         return false;
     }
-    std::string error;
-    if (!FileIO::WriteWholeFileAtomic(path_, Serialize(), &error)) {
-        Log::Error(kTag, "cannot save preferences: " + error);
-        return false;
-    }
     dirty_ = false;
-    return true;
+    std::weak_ptr<PreferenceStore*> store = self_;
+    BackgroundWriter::Main().Write(path_, Serialize(), [store](bool ok, const std::string& error) {
+        auto alive = store.lock();
+        if (!alive) return;
+        PreferenceStore& self = **alive;
+        self.writeFailing_ = !ok;
+        if (ok) return;
+        // Unsaved again, for the next Save to try once more.
+        self.dirty_ = true;
+        Log::Error(kTag, "cannot save preferences: " + error);
+    });
+    // A synchronous writer has answered already; a background one tells of the write before.
+    return !writeFailing_;
 }
 
 int PreferenceStore::GetInt(const std::string& key, int d) const {

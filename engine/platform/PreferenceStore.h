@@ -2,6 +2,7 @@
 // The platform preference store: integers, floats and texts by key, kept in a JSON file in
 // the data folder and written whole and atomically. A key holds one kind of value at a time.
 #include <map>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -16,8 +17,10 @@ public:
     // file, too large) is logged and left alone: the store starts empty and never writes over
     // it. Returns false when the file was bad.
     bool Load();
-    // Writes the file when there are unsaved changes. Returns false when the write failed or
-    // the file is one that could not be read.
+    // Queues the file's write in the background writer when there are unsaved changes. A write
+    // that fails is logged when it is answered, and the changes are unsaved again. Returns false
+    // when the file is one that could not be read, or while the writes fail: the last one
+    // answered failed (with the synchronous writer, the one just made).
     bool Save();
     bool dirty() const { return dirty_; }
     const std::string& path() const { return path_; }
@@ -43,6 +46,9 @@ private:
     bool dirty_ = false;
     bool keepFile_ = false;  // the file could not be read, so it is never replaced
     bool keepFileLogged_ = false;
+    bool writeFailing_ = false;  // the last write answered failed
+    // Completions of queued writes reach the store only while it lives.
+    std::shared_ptr<PreferenceStore*> self_ = std::make_shared<PreferenceStore*>(this);
 };
 
 // The process-wide preference store, as the game calls it.

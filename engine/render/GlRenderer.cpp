@@ -421,13 +421,19 @@ void GlRenderer::DrawCamera(Camera& camera, RenderScene& scene, int targetW, int
 
     // Gather this camera's draws.
     Frustum frustum(viewProj);
-    std::vector<Draw> opaque, transparent;
+    // The draw lists keep their room from frame to frame, so a steady scene allocates nothing.
+    std::vector<Draw>& opaque = opaque_;
+    std::vector<Draw>& transparent = transparent_;
+    opaque.clear();
+    transparent.clear();
     static Material fallback("Default", Material::Shader::Lit);
     auto depthOf = [&](const Bounds& b) {
         return camera.transparencySortMode == Camera::TransparencySortMode::Orthographic ? glm::dot(b.center - camPos, camFwd)
                                                                                          : glm::length(b.center - camPos);
     };
-    auto add = [&](const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const std::vector<std::shared_ptr<Material>>& mats) {
+    int found = 0;
+    auto add = [&](const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const std::shared_ptr<Material>* mats,
+                   size_t matCount) {
         if (!mesh || mesh->vertices.empty()) return;
         Bounds b = TransformBounds(mesh->bounds(), model);
         bool hasBounds = mesh->bounds().extents != glm::vec3(0.0f);
@@ -435,10 +441,9 @@ void GlRenderer::DrawCamera(Camera& camera, RenderScene& scene, int targetW, int
         GpuMesh* g = Upload(mesh);
         for (int s = 0; s < static_cast<int>(g->submeshes.size()); ++s) {
             if (g->submeshes[static_cast<size_t>(s)].second == 0) continue;
-            Material* m = mats.empty() ? &fallback
-                                       : mats[std::min(static_cast<size_t>(s), mats.size() - 1)].get();
+            Material* m = matCount == 0 ? &fallback : mats[std::min(static_cast<size_t>(s), matCount - 1)].get();
             if (!m) m = &fallback;
-            Draw d{g, s, m, model, depthOf(b)};
+            Draw d{g, s, m, model, depthOf(b), found++};
             (m->transparent ? transparent : opaque).push_back(d);
         }
     };
@@ -447,17 +452,20 @@ void GlRenderer::DrawCamera(Camera& camera, RenderScene& scene, int targetW, int
         if (!((camera.cullingMask >> (r->gameObject().layer & 31)) & 1u)) continue;
         glm::mat4 model(1.0f);
         auto mesh = r->DrawMesh(camera, model);
-        add(mesh, model, r->sharedMaterials);
+        add(mesh, model, r->sharedMaterials.data(), r->sharedMaterials.size());
     }
-    for (auto& batch : scene.batches()) add(batch.mesh, glm::mat4(1.0f), {batch.material});
+    for (auto& batch : scene.batches()) add(batch.mesh, glm::mat4(1.0f), &batch.material, 1);
 
-    std::stable_sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
+    // Ties keep the order the draws were found in (a plain sort needs no scratch memory).
+    std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
         if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
-        return a.material < b.material;
+        if (a.material != b.material) return a.material < b.material;
+        return a.order < b.order;
     });
-    std::stable_sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) {
+    std::sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) {
         if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
-        return a.depth > b.depth;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.order < b.order;
     });
 
     // Per-camera state of the lit program.
@@ -473,13 +481,16 @@ void GlRenderer::DrawCamera(Camera& camera, RenderScene& scene, int targetW, int
     mainProgram_.Set("uAmbient", glm::vec3(RenderSettings::ambientLight));
     mainProgram_.Set("uCamPos", camPos);
     mainProgram_.Set("uShadowDistance", QualitySettings::shadowDistance);
+    static const char* const projNames[4] = {"uProj[0]", "uProj[1]", "uProj[2]", "uProj[3]"};
+    static const char* const projDirNames[4] = {"uProjDir[0]", "uProjDir[1]", "uProjDir[2]", "uProjDir[3]"};
+    static const char* const projStrengthNames[4] = {"uProjStrength[0]", "uProjStrength[1]", "uProjStrength[2]",
+                                                     "uProjStrength[3]"};
     int pc = 0;
     for (Projector* p : scene.projectors()) {
         if (pc == 4) break;
-        std::string i = "[" + std::to_string(pc) + "]";
-        mainProgram_.Set(("uProj" + i).c_str(), p->viewProjection());
-        mainProgram_.Set(("uProjDir" + i).c_str(), glm::normalize(p->transform().forward()));
-        mainProgram_.Set(("uProjStrength" + i).c_str(), p->strength());
+        mainProgram_.Set(projNames[pc], p->viewProjection());
+        mainProgram_.Set(projDirNames[pc], glm::normalize(p->transform().forward()));
+        mainProgram_.Set(projStrengthNames[pc], p->strength());
         ++pc;
     }
     mainProgram_.Set("uProjCount", pc);

@@ -67,6 +67,7 @@ private:
         Material* material;
         glm::mat4 model;
         float depth;
+        int order;  // found in this order; breaks ties when sorting
     };
 
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
@@ -88,6 +89,7 @@ private:
     int targetW_ = 0, targetH_ = 0;
     int outputW_ = 1280, outputH_ = 720;
     std::map<const Mesh*, GpuMesh> meshes_;
+    std::vector<Draw> opaque_, transparent_;
     std::shared_ptr<Texture> blob_;
     std::shared_ptr<bool> alive_;  // texture handles outliving the context skip their delete
     int frame_ = 0;

@@ -212,15 +212,7 @@ void Resources::ReleaseUnused() {
     };
     size_t released = release(materials_, registeredMaterials_);
     released += release(textures_, registeredTextures_);
-    released += release(meshes_, registeredMeshes_);
     if (released > 0) Log::Info("Resources", "released " + std::to_string(released) + " unused assets");
-}
-
-std::shared_ptr<Mesh> Resources::LoadMesh(const std::string& path) {
-    auto it = meshes_.find(path);
-    if (it != meshes_.end()) return it->second;
-    Missing("mesh", path);
-    return nullptr;
 }
 
 void Resources::RegisterMaterial(const std::string& path, std::shared_ptr<Material> material) {
@@ -233,19 +225,10 @@ void Resources::RegisterTexture(const std::string& path, std::shared_ptr<Texture
     textures_[path] = std::move(texture);
     registeredTextures_.insert(path);
 }
-void Resources::RegisterMesh(const std::string& path, std::shared_ptr<Mesh> mesh) {
-    meshes_[path] = std::move(mesh);
-    registeredMeshes_.insert(path);
-}
-
 template <> std::shared_ptr<Material> Resources::Load<Material>(const std::string& path) {
     return Runtime::Current().Service<Resources>().LoadMaterial(path);
 }
 template <> std::shared_ptr<Texture> Resources::Load<Texture>(const std::string& path) {
     return Runtime::Current().Service<Resources>().LoadTexture(path);
 }
-template <> std::shared_ptr<Mesh> Resources::Load<Mesh>(const std::string& path) {
-    return Runtime::Current().Service<Resources>().LoadMesh(path);
-}
-
 }  // namespace engine

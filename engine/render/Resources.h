@@ -32,18 +32,16 @@ public:
 
     std::shared_ptr<Material> LoadMaterial(const std::string& path);
     std::shared_ptr<Texture> LoadTexture(const std::string& path);
-    std::shared_ptr<Mesh> LoadMesh(const std::string& path);
     void RegisterMaterial(const std::string& path, std::shared_ptr<Material> material);
     void RegisterTexture(const std::string& path, std::shared_ptr<Texture> texture);
-    void RegisterMesh(const std::string& path, std::shared_ptr<Mesh> mesh);
     bool HasMaterial(const std::string& path);
 
     // The same on the running runtime's registry: Resources::Load<Material>("woodland_sky").
     template <class T> static std::shared_ptr<T> Load(const std::string& path);
 
-    void ReleaseUnused();
+    void ReleaseUnused() override;
     // How many assets are held right now (for tests and the log).
-    size_t heldCount() const { return materials_.size() + textures_.size() + meshes_.size(); }
+    size_t heldCount() const { return materials_.size() + textures_.size(); }
 
 private:
     struct Description;  // the parsed material list
@@ -58,13 +56,11 @@ private:
     std::shared_ptr<const Description> description_;
     std::map<std::string, std::shared_ptr<Material>> materials_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
-    std::map<std::string, std::shared_ptr<Mesh>> meshes_;
-    std::set<std::string> registeredMaterials_, registeredTextures_, registeredMeshes_;
+    std::set<std::string> registeredMaterials_, registeredTextures_;
     std::map<std::string, bool> warned_;
 };
 
 template <> std::shared_ptr<Material> Resources::Load<Material>(const std::string& path);
 template <> std::shared_ptr<Texture> Resources::Load<Texture>(const std::string& path);
-template <> std::shared_ptr<Mesh> Resources::Load<Mesh>(const std::string& path);
 
 }  // namespace engine

@@ -7,6 +7,8 @@ struct Screen {
     static inline int width = 1280;
     static inline int height = 720;
     static inline float dpi = 96.0f;
+    // A phone or tablet screen, held in the hand; a desktop monitor is not, however large.
+    static inline bool handheld = false;
     // The size the game asked to render at; 0 means the window's size.
     static inline int requestedWidth = 0;
     static inline int requestedHeight = 0;

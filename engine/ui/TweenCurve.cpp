@@ -8,11 +8,6 @@ TweenCurve::TweenCurve(std::vector<TweenKey> keys) : keys_(std::move(keys)) {
     std::stable_sort(keys_.begin(), keys_.end(), [](const TweenKey& a, const TweenKey& b) { return a.time < b.time; });
 }
 
-void TweenCurve::AddKey(TweenKey key) {
-    auto at = std::upper_bound(keys_.begin(), keys_.end(), key.time, [](float t, const TweenKey& k) { return t < k.time; });
-    keys_.insert(at, key);
-}
-
 float TweenCurve::Evaluate(float t) const {
     if (keys_.empty()) return t;
     if (t <= keys_.front().time) return keys_.front().value;

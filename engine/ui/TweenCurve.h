@@ -21,7 +21,6 @@ public:
     static TweenCurve EaseInOut() { return TweenCurve({{0, 0, 0, 0}, {1, 1, 0, 0}}); }
 
     float Evaluate(float t) const;
-    void AddKey(TweenKey key);
     const std::vector<TweenKey>& keys() const { return keys_; }
     bool empty() const { return keys_.empty(); }
 

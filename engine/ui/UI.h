@@ -13,6 +13,7 @@
 #include "engine/ui/UIAnchor.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UICamera.h"
+#include "engine/ui/UINavigation.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIButtonScale.h"
 #include "engine/ui/UIPlaySound.h"

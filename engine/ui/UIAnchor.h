@@ -1,12 +1,18 @@
 #pragma once
 // Keeps its object at a side or corner of the screen (or its centre), moved by a fraction of
 // the screen's size (relativeOffset) and by pixels (pixelOffset). Both offsets can change at
-// any time; the anchor follows every frame unless runOnlyOnce.
+// any time; the anchor follows every frame unless runOnlyOnce. It places the object again only
+// when something the place depends on has changed: the screen, the offsets, the side or the
+// pose of the object or anything above it.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 
 namespace engine {
+
+class UIRoot;
 
 class UIAnchor : public Component {
 public:
@@ -21,6 +27,20 @@ public:
     void Apply();
     void Start() override { Apply(); }
     void Update() override;
+
+private:
+    // What the last placement was worked out from.
+    struct Placed {
+        UIRoot* root = nullptr;
+        uint64_t version = 0;  // of this object's transform, right after placing it
+        glm::vec2 size{0.0f};
+        float pixelsPerUnit = 0.0f;
+        Side side = Side::Center;
+        glm::vec2 relativeOffset{0.0f}, pixelOffset{0.0f};
+    };
+    bool StillPlaced() const;
+    bool placed_ = false;
+    Placed last_;
 };
 
 }  // namespace engine

@@ -1,15 +1,13 @@
 #include "engine/ui/UICamera.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/platform/SdlEventHub.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UIBoxCollider.h"
+#include "engine/ui/UINavigation.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISystem.h"
 
@@ -118,6 +116,16 @@ void UICamera::ProcessPointer(int pointerId, glm::vec2 point, PointerPhase phase
     }
 }
 
+void UICamera::PressObject(GameObject* target, glm::vec2 point, bool down, bool click) {
+    UITouch t;
+    t.id = kKeyPointer;
+    t.pos = t.lastPos = point;
+    t.pressed = t.current = target;
+    Deliver(target, &t, "OnPress", true, down);
+    if (!down && click && t.clickNotification != UITouch::ClickNotification::None)
+        Deliver(target, &t, "OnClick", false, false);
+}
+
 void UICamera::ProcessMouse(glm::vec2 point, bool buttonDown) {
     bool moved = point != mousePos_;
     mousePos_ = point;
@@ -137,46 +145,11 @@ void UICamera::ProcessMouse(glm::vec2 point, bool buttonDown) {
 
 void UICamera::OnEnable() {
     runtime().Service<UISystem>().cameras.push_back(this);
-    if (!listenToWindowEvents) return;
-    subscription_ = runtime().Service<SdlEventHub>().Subscribe([this](const SDL_Event& e) {
-        auto windowScale = [](Uint32 windowId) {
-            int w = 0, h = 0;
-            if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &w, &h);
-            return glm::vec2(w > 0 ? float(Screen::width) / float(w) : 1.0f, h > 0 ? float(Screen::height) / float(h) : 1.0f);
-        };
-        switch (e.type) {
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                queued_.push_back({true, kMousePointer, glm::vec2(e.motion.x, e.motion.y) * windowScale(e.motion.windowID),
-                                   PointerPhase::Move, (e.motion.state & SDL_BUTTON_LMASK) != 0});
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                queued_.push_back({true, kMousePointer, glm::vec2(e.button.x, e.button.y) * windowScale(e.button.windowID),
-                                   PointerPhase::Move, e.type == SDL_MOUSEBUTTONDOWN});
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP:
-                queued_.push_back({false, static_cast<int>(e.tfinger.fingerId & 0x7fffffff),
-                                   glm::vec2(e.tfinger.x * float(Screen::width), e.tfinger.y * float(Screen::height)),
-                                   e.type == SDL_FINGERDOWN ? PointerPhase::Down
-                                   : e.type == SDL_FINGERUP ? PointerPhase::Up
-                                                            : PointerPhase::Move,
-                                   false});
-                break;
-            default: break;
-        }
-    });
 }
 
 void UICamera::OnDisable() {
     auto& cams = runtime().Service<UISystem>().cameras;
     std::erase(cams, this);
-    if (subscription_) runtime().Service<SdlEventHub>().Unsubscribe(subscription_);
-    subscription_ = 0;
-    queued_.clear();
     touches_.clear();
     mouseDown_ = false;
 }
@@ -193,13 +166,7 @@ void UICamera::Update() {
             }
         }
     }
-    // Window events are delivered here, inside the frame, in the order they came.
-    auto events = std::move(queued_);
-    queued_.clear();
-    for (const WindowEvent& e : events) {
-        if (e.mouse) ProcessMouse(e.point, e.buttonDown);
-        else ProcessPointer(e.id, e.point, e.phase, false);
-    }
+    if (listenToKeys) runtime().Service<UINavigation>().Step(*this);
 }
 
 }  // namespace engine

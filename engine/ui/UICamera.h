@@ -10,11 +10,10 @@
 // During a notification UISystem::currentTouch is the touch being delivered; a component may
 // set its clickNotification to None to cancel the click that would follow.
 // Touches come from the engine's input frame (where the mouse is a touch on desktop), so
-// scripted and recorded runs reach the interface exactly as a player does; it can instead
-// take window events straight from the SDL event hub, and tests can feed ProcessPointer and
-// ProcessMouse directly.
+// scripted and recorded runs reach the interface exactly as a player does; tests can also feed
+// ProcessPointer and ProcessMouse directly. Keys and the gamepad reach the interface through UINavigation,
+// which the cameras step every Update.
 #include <map>
-#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -46,7 +45,6 @@ public:
     float mouseDragThreshold = 4.0f;   // pixels
     float touchDragThreshold = 40.0f;  // pixels
     bool listenToInput = true;          // take touches from the input frame every Update
-    bool listenToWindowEvents = false;  // take mouse and finger events from the SDL event hub
 
     // The object of the topmost enabled touch area under a screen point (pixels, y down), or none.
     GameObject* Raycast(glm::vec2 screenPoint) const;
@@ -59,19 +57,17 @@ public:
     void ProcessMouse(glm::vec2 screenPoint, bool buttonDown);
     const UITouch* touch(int pointerId) const;
     static constexpr int kMousePointer = -1;
+    // A press of an object without a pointer (keys, a gamepad): OnPress(true) when down;
+    // OnPress(false) and, with click, OnClick when up. The touch delivered rests at point.
+    void PressObject(GameObject* target, glm::vec2 point, bool down, bool click);
+    static constexpr int kKeyPointer = -2;
+    bool listenToKeys = true;  // moves the interface's focus with keys and the gamepad (UINavigation)
 
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
 private:
-    struct WindowEvent {
-        bool mouse;
-        int id;
-        glm::vec2 point;
-        PointerPhase phase;
-        bool buttonDown;
-    };
     bool Alive(GameObject* object) const;
     void Deliver(GameObject* target, UITouch* touch, const char* message, bool withArg, bool arg);
     void SetHovered(GameObject* object);
@@ -80,8 +76,6 @@ private:
     GameObject* hovered_ = nullptr;
     bool mouseDown_ = false;
     glm::vec2 mousePos_{-1.0f};
-    int subscription_ = 0;
-    std::vector<WindowEvent> queued_;
 };
 
 }  // namespace engine

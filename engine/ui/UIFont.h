@@ -35,6 +35,8 @@ public:
     const std::string& name() const { return name_; }
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     float bakeSize() const { return bakeSize_; }
+    // The font file the glyphs were baked from.
+    const std::vector<uint8_t>& fileBytes() const { return bytes_; }
 
     // Widgets drawn with this font use the replacement (followed to the end of the chain) once set.
     std::shared_ptr<UIFont> replacement;

@@ -18,7 +18,8 @@ bool UISprite::hasSprite() const {
 
 void UISprite::MakePixelPerfect() {
     const UIAtlas* a = resolvedAtlas();
-    if (const UIAtlas::Sprite* s = a ? a->GetSprite(spriteName) : nullptr) SetDimensions(float(s->width), float(s->height));
+    if (const UIAtlas::Sprite* s = a ? a->GetSprite(spriteName) : nullptr)
+        SetDimensions(float(s->width) * a->pixelSize, float(s->height) * a->pixelSize);
 }
 
 void UISprite::Fill(UIGeometry& out) {
@@ -41,8 +42,10 @@ void UISprite::Fill(UIGeometry& out) {
         out.AddQuadClipped({r.x, r.y}, {r.z, r.w}, uvBl, uvTr, color, region);
         return;
     }
-    // Nine parts: the borders keep their size (shrunk evenly if the widget is smaller).
-    float left = s->border.x, bottom = s->border.y, right = s->border.z, top = s->border.w;
+    // Nine parts: the borders keep their size (shrunk evenly if the widget is smaller); a
+    // high-resolution atlas has more texels in a border, each covering less of the screen.
+    const glm::vec4 border = s->border * a->pixelSize;
+    float left = border.x, bottom = border.y, right = border.z, top = border.w;
     float w = r.z - r.x, h = r.w - r.y;
     if (left + right > w && left + right > 0) {
         float k = w / (left + right);

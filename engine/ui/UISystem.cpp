@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/ContentFolder.h"
 #include "engine/platform/FileIO.h"
+#include "engine/ui/AtlasCache.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIFont.h"
 
@@ -41,8 +42,12 @@ std::shared_ptr<UIFont> UISystem::defaultFont() {
 std::shared_ptr<UIAtlas> UISystem::defaultAtlas() {
     if (!atlasTried_) {
         atlasTried_ = true;
-        auto font = defaultFont();
-        atlas_ = UIAtlas::LoadDescription(contentFolder + kAtlasFile, font.get());
+        // Painted once and kept in the data folder; and painted only when its texels are first
+        // needed, which a game without a window never does (sprite sizes come from the layout).
+        UIAtlas::LoadOptions options;
+        options.cacheFolder = AtlasCache::DefaultFolder();
+        options.deferPainting = true;
+        atlas_ = UIAtlas::Load(contentFolder + kAtlasFile, defaultFont(), options);
     }
     return atlas_;
 }

@@ -48,7 +48,7 @@ public:
     void RegisterTexture(const std::string& resourcePath, std::shared_ptr<Texture> texture);
     // Lets go of pictures read from files that no widget holds any more; they are read again
     // when next asked for. Registered pictures stay.
-    void ReleaseUnused();
+    void ReleaseUnused() override;
 
     // The touch whose notification is being delivered (set only during a delivery).
     UITouch* currentTouch = nullptr;

@@ -1,15 +1,6 @@
 #include "engine/ui/UITexture.h"
 
-#include "engine/core/Runtime.h"
-#include "engine/ui/UISystem.h"
-
 namespace engine {
-
-bool UITexture::SetTexturePath(const std::string& resourcePath) {
-    path_ = resourcePath;
-    mainTexture = runtime().Service<UISystem>().LoadTexture(resourcePath);
-    return mainTexture != nullptr;
-}
 
 void UITexture::MakePixelPerfect() {
     if (mainTexture) SetDimensions(mainTexture->width() * uvRect.z, mainTexture->height() * uvRect.w);

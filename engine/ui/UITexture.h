@@ -1,7 +1,6 @@
 #pragma once
-// A picture stretched over the widget: a texture set directly or found by resource path.
+// A picture stretched over the widget.
 #include <memory>
-#include <string>
 
 #include <glm/glm.hpp>
 
@@ -15,15 +14,9 @@ public:
     std::shared_ptr<Texture> mainTexture;
     glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height of the texture shown (y from the top)
 
-    // Loads the picture at a resource path (see UISystem::LoadTexture); false when there is none.
-    bool SetTexturePath(const std::string& resourcePath);
-    const std::string& texturePath() const { return path_; }
     void MakePixelPerfect();
 
     void Fill(UIGeometry& out) override;
-
-private:
-    std::string path_;
 };
 
 }  // namespace engine

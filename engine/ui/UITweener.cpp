@@ -99,11 +99,6 @@ int UITweener::AddOnFinished(std::function<void()> callback, bool oneShot, std::
     return id;
 }
 
-void UITweener::SetOnFinished(std::function<void()> callback, std::string name) {
-    onFinished_.clear();
-    AddOnFinished(std::move(callback), false, std::move(name));
-}
-
 bool UITweener::RemoveOnFinished(int id) {
     auto it = std::find_if(onFinished_.begin(), onFinished_.end(), [&](const FinishCallback& c) { return c.id == id; });
     if (it == onFinished_.end()) return false;

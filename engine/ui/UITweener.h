@@ -46,7 +46,6 @@ public:
     // Finish callbacks. A one-shot callback is removed as it fires; any callback may remove
     // itself or others while they run. A name lets a callback be removed by name.
     int AddOnFinished(std::function<void()> callback, bool oneShot = false, std::string name = {});
-    void SetOnFinished(std::function<void()> callback, std::string name = {});
     bool RemoveOnFinished(int id);
     bool RemoveOnFinished(std::string_view name);
     bool HasOnFinished(std::string_view name) const;

@@ -5,13 +5,15 @@
 #include <initializer_list>
 #include <utility>
 
+#include "engine/core/FirstInstance.h"
 #include "game/achievements/GPGSIds.h"
-#include "game/progression/EndOfLevelController.h"
+#include "game/controls/inputManager.h"
 #include "game/progression/challengeController.h"
+#include "game/riding/EndOfLevelController.h"
 #include "game/savedata/GameData.h"
 #include "game/savedata/StorageKeys.h"
+#include "game/trick-catalogue/TrickCatalogue.h"
 #include "game/tricks/ScoreController.h"
-#include "game/tricks/TrickCatalogue.h"
 #include "game/tricks/trickController.h"
 
 namespace dirtline {
@@ -31,7 +33,7 @@ void SubmitIfListed(const std::string& id, double progress) {
     if (!list) return;
     auto it = std::find_if(list->begin(), list->end(), [&](const engine::AchievementState& a) { return a.id == id; });
     if (it == list->end() || it->completed) return;
-    engine::GameServicesStore::Main().ReportProgress(id, progress);
+    engine::GameServicesStore::Main().achievements().ReportProgress(id, progress);
     // The service completes an achievement at 100; the list read at sign-in is kept in step.
     if (progress >= complete) it->completed = true;
 }
@@ -57,17 +59,10 @@ TrickRunAchievement TrickRun(std::string name, const char* id, std::string descr
 }  // namespace
 
 void AchievementManager::Awake() {
-    if (Instance && Instance != this) {
-        // Out of play at once; inside a frame the object goes at the frame's end (see GameManager).
-        gameObject().SetActive(false);
-        if (runtime().inFrame()) runtime().Destroy(&gameObject());
-        return;
-    }
-    runtime().DontDestroyOnLoad(&gameObject());
-    Instance = this;
+    if (!engine::FirstInstanceWins(Instance, *this)) return;
     engine::GameServicesStore& services = engine::GameServicesStore::Main();
-    services.DefineAchievements(Definitions());
-    services.Authenticate([](engine::GameServicesStatus status) {
+    services.achievements().DefineAchievements(Definitions());
+    services.signIn().Authenticate([](engine::GameServicesStatus status) {
         if (status == engine::GameServicesStatus::Success) LoadAchievements();
     });
 }
@@ -82,7 +77,7 @@ void AchievementManager::OnDestroy() {
 void AchievementManager::LoadAchievements() {
     if (loadInFlight) return;
     loadInFlight = true;
-    engine::GameServicesStore::Main().LoadAchievements(
+    engine::GameServicesStore::Main().achievements().LoadAchievements(
         [](engine::GameServicesStatus status, std::vector<engine::AchievementState> list) {
             loadInFlight = false;
             std::vector<std::pair<std::string, double>> waiting = std::exchange(waitingForList, {});
@@ -127,7 +122,7 @@ void AchievementManager::SubmitAchievementIfNotCompleted(const std::string& id, 
 }
 
 void AchievementManager::ReportProgress(const std::string& id, double progress) {
-    engine::GameServicesStore::Main().ReportProgress(id, progress);
+    engine::GameServicesStore::Main().achievements().ReportProgress(id, progress);
 }
 
 void AchievementManager::ReportTotal(const char* key, int thisRun, int target, const char* id) {
@@ -223,6 +218,10 @@ void AchievementManager::ConnectPlayer(engine::GameObject& player) {
         };
     if (auto* challenges = player.GetComponent<challengeController>())
         challenges->resetAchievementRun = [] {
+            if (Instance) Instance->Reset();
+        };
+    if (auto* input = player.GetComponent<inputManager>())
+        input->resetAchievementRun = [] {
             if (Instance) Instance->Reset();
         };
     if (auto* end = player.GetComponent<EndOfLevelController>()) {

@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/services/GameServicesStore.h"
 #include "game/achievements/TrickRunAchievement.h"
-#include "game/tricks/TrickSegment.h"
+#include "game/trick-catalogue/TrickSegment.h"
 
 namespace dirtline {
 

@@ -3,7 +3,7 @@
 // one run. The flags say which of the three have been landed since the run began.
 #include <string>
 
-#include "game/tricks/TrickSegment.h"
+#include "game/trick-catalogue/TrickSegment.h"
 
 namespace dirtline {
 

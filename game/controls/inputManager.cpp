@@ -8,9 +8,9 @@
 #include "engine/input/VirtualJoystick.h"
 #include "engine/ui/TweenAlpha.h"
 #include "engine/ui/UIWidget.h"
-#include "game/achievements/AchievementManager.h"
-#include "game/hud/UIController.h"
+#include "game/controls/LevelScreen.h"
 #include "game/progression/GameManager.h"
+#include "game/riding/RideEvents.h"
 #include "game/riding/bikeState.h"
 #include "game/savedata/GameData.h"
 
@@ -54,6 +54,7 @@ inputManager::inputManager() {
     Answers("NextTutorialButtonPressed", &inputManager::NextTutorialButtonPressed);
     Answers("ReplayButtonPressed", &inputManager::ReplayButtonPressed);
     Answers("RecordButtonPressed", &inputManager::RecordButtonPressed);
+    Answers(RideEvents::crashed, &inputManager::RideCrashed);
     // For scene events.
     Answers("ForceReleasePump", &inputManager::ForceReleasePump);
     Answers("EnablePumpCollider", &inputManager::EnablePumpCollider);
@@ -114,7 +115,7 @@ void inputManager::TrickModifierToggle() {
 // --- The help, pause and restart buttons ---
 
 namespace {
-UIController* InLevelScreen();
+LevelScreen* InLevelScreen();
 }  // namespace
 
 bool inputManager::RiderCrashedOrFinished() const {
@@ -128,7 +129,7 @@ void inputManager::HelpButtonInput() {
     // A thumb across both top buttons means restart, not help.
     if (restartButton && (restartButton->pressed || restartButton->releasedThisFrame)) return;
     if (RiderCrashedOrFinished() || OverlayActive() || GamePaused()) return;
-    UIController* ui = InLevelScreen();
+    LevelScreen* ui = InLevelScreen();
     if (!ui) return;
     ui->ClearMessageQueue();
     ui->TopTextTweenOutNow();
@@ -140,11 +141,11 @@ void inputManager::HelpButtonInput() {
 void inputManager::PauseButtonInput() {
     const bool ended = (pauseButton && pauseButton->releasedThisFrame) || engine::Input::backKeyUp();
     if (!ended || RiderCrashedOrFinished() || OverlayActive() || GamePaused()) return;
-    UIController* ui = InLevelScreen();
+    LevelScreen* ui = InLevelScreen();
     if (!ui) return;
     if (isTutorial) {
         ui->ClearMessageQueue();
-        if (ui->topTextVisible) ui->TopTextTweenOutNow();
+        if (ui->TopTextVisible()) ui->TopTextTweenOutNow();
         ui->TutorialPauseTweenIn();
     } else {
         ui->PauseTweenIn();
@@ -156,7 +157,7 @@ void inputManager::PauseButtonInput() {
 // Going to the background pauses a run in play; coming back leaves the pause panel up.
 void inputManager::OnApplicationPause(bool paused) {
     if (!paused || RiderCrashedOrFinished() || GamePaused()) return;
-    UIController* ui = InLevelScreen();
+    LevelScreen* ui = InLevelScreen();
     if (!ui) return;
     if (isTutorial) ui->TutorialPauseTweenIn();
     else ui->PauseTweenIn();
@@ -168,6 +169,8 @@ void inputManager::RaiseRestart() {
     restartCtrl = true;
     restartRequested_ = true;
 }
+
+void inputManager::RideCrashed() { DisableButtonsWithAlphaTween(); }
 
 bool inputManager::TakeRestartRequest() {
     const bool requested = restartRequested_;
@@ -230,25 +233,19 @@ void inputManager::leaningInput() {
     const float lean = tilt != 0.0f ? tilt : rotateAxisScale * engine::Input::GetAxis("Rotate");
     leanCtrl = lean;
     if (lean > -mellowLean && lean < mellowLean) leanCtrlHasBeenMellow = true;
+    // A flick the other way while a window is open replaces that window: its timer is
+    // cancelled first, so it cannot close the new request early.
     if (lean > racerTilt) {
-        if (!racerTimerActive && leanCtrlHasBeenMellow && boostRacerUnlocked) {
-            StartSequence("BoostAndRacerTimer", BoostAndRacerTimer(racerRequest));
-            leanCtrlHasBeenMellow = false;
-        } else if (boostTimerActive && leanCtrlHasBeenMellow && boostRacerUnlocked) {
-            CancelBoostRacer();
-            StartSequence("BoostAndRacerTimer", BoostAndRacerTimer(racerRequest));
-            leanCtrlHasBeenMellow = false;
-        }
+        if (!racerTimerActive && leanCtrlHasBeenMellow && boostRacerUnlocked) OpenBoostRacerWindow(racerRequest);
     } else if (lean < boostTilt) {
-        if (!boostTimerActive && leanCtrlHasBeenMellow && boostRacerUnlocked) {
-            StartSequence("BoostAndRacerTimer", BoostAndRacerTimer(boostRequest));
-            leanCtrlHasBeenMellow = false;
-        } else if (racerTimerActive && leanCtrlHasBeenMellow && boostRacerUnlocked) {
-            CancelBoostRacer();
-            StartSequence("BoostAndRacerTimer", BoostAndRacerTimer(boostRequest));
-            leanCtrlHasBeenMellow = false;
-        }
+        if (!boostTimerActive && leanCtrlHasBeenMellow && boostRacerUnlocked) OpenBoostRacerWindow(boostRequest);
     }
+}
+
+void inputManager::OpenBoostRacerWindow(int type) {
+    if (boostTimerActive || racerTimerActive) CancelBoostRacer();
+    StartSequence("BoostAndRacerTimer", BoostAndRacerTimer(type));
+    leanCtrlHasBeenMellow = false;
 }
 
 void inputManager::spinInput() {
@@ -272,11 +269,15 @@ void inputManager::mobileTrickInput() {
         }
     }
     const float deflection = joystick ? joystick->squaredDeflection : 0.0f;
+    // Whether the stick is out is a matter of how far it is pushed: straight right is angle 0,
+    // a direction like any other.
     if (deflection > stickDeflection) {
         trickCtrl = joystick->angle;
-    } else if (trickCtrl != 0.0f) {
+        trickStickOut = true;
+    } else if (trickStickOut) {
         joystickReleasedThisFrame = true;
         trickCtrl = 0.0f;
+        trickStickOut = false;
     } else if (joystickReleasedThisFrame) {
         joystickReleasedThisFrame = false;
     }
@@ -285,6 +286,7 @@ void inputManager::mobileTrickInput() {
 void inputManager::ResetInputs() {
     trickModifier = pumpHeldForTime = shouldBoost = shouldRacer = spinInitialised = pumpCtrl = false;
     trickCtrl = leanCtrl = spinCtrl = 0.0f;
+    trickStickOut = false;
     if (joystick) joystick->tapCount = 0;
     CancelBoostRacer();
     StopPumpHeldTimer();
@@ -389,14 +391,11 @@ namespace {
 void SetPaused(bool paused) {
     if (GameManager::Instance) GameManager::Instance->isPaused = paused;
 }
-void ResetAchievementRun() {
-    if (AchievementManager::Instance) AchievementManager::Instance->Reset();
-}
 }  // namespace
 
 void inputManager::ResumeButtonPressed() {
     engine::Time::timeScale = 1.0f;
-    if (UIController* ui = InLevelScreen()) {
+    if (LevelScreen* ui = InLevelScreen()) {
         if (isTutorial) ui->TweenOutMenuForTutorial();
         else ui->TweenOutMenu();
     }
@@ -415,7 +414,7 @@ void inputManager::RestartButtonPressed() {
 }
 
 void inputManager::RestartTutorialButtonPressed() {
-    ResetAchievementRun();
+    if (resetAchievementRun) resetAchievementRun();
     engine::Time::timeScale = 1.0f;
     SetPaused(false);
     ResetInterface();
@@ -428,7 +427,7 @@ void inputManager::RestartTutorialButtonPressed() {
 // On to the tutorial's next section: the run restarts, but the lesson keeps its place (no
 // restart message to the level).
 void inputManager::TutorialResetToNextSectionButtonPressed() {
-    ResetAchievementRun();
+    if (resetAchievementRun) resetAchievementRun();
     engine::Time::timeScale = 1.0f;
     SetPaused(false);
     RaiseRestart();
@@ -437,13 +436,13 @@ void inputManager::TutorialResetToNextSectionButtonPressed() {
 }
 
 void inputManager::TutorialDismissButtonPressed() {
-    if (UIController* ui = InLevelScreen()) ui->TutorialTweenOut();
+    if (LevelScreen* ui = InLevelScreen()) ui->TutorialTweenOut();
 }
 
 void inputManager::LeaveLevelFor(const std::string& levelToLoad) {
-    ResetAchievementRun();
+    if (resetAchievementRun) resetAchievementRun();
     CancelAllTimers();
-    if (UIController* ui = InLevelScreen()) ui->ClearMessageQueue();
+    if (LevelScreen* ui = InLevelScreen()) ui->ClearMessageQueue();
     engine::Time::timeScale = 1.0f;
     if (GameManager::Instance) GameManager::Instance->levelToLoad = levelToLoad;
     SetPaused(false);
@@ -464,9 +463,9 @@ void inputManager::NextLevelButtonPressed() {
     // The last level of its list has no next one (its panel does not offer the button): stay.
     if (current == list.end() || std::next(current) == list.end()) return;
     const std::string next = *std::next(current);
-    ResetAchievementRun();
+    if (resetAchievementRun) resetAchievementRun();
     CancelAllTimers();
-    if (UIController* ui = InLevelScreen()) ui->ClearMessageQueue();
+    if (LevelScreen* ui = InLevelScreen()) ui->ClearMessageQueue();
     gm->lastPlayedLevel = gm->levelIdentifier;
     gm->levelIdentifier = next;
     gm->shouldDisplayInfoAtStart = true;
@@ -478,7 +477,7 @@ void inputManager::NextLevelButtonPressed() {
 }
 
 void inputManager::NextTutorial() {
-    ResetAchievementRun();
+    if (resetAchievementRun) resetAchievementRun();
     engine::Time::timeScale = 1.0f;
     SetPaused(false);
     if (GameManager* gm = GameManager::Instance) {
@@ -492,8 +491,15 @@ void inputManager::NextTutorial() {
 
 void inputManager::SkipTutorialButtonPressed() { NextTutorial(); }
 void inputManager::NextTutorialButtonPressed() { NextTutorial(); }
-void inputManager::ReplayButtonPressed() {}
-void inputManager::RecordButtonPressed() {}
+// The replays answer these on their long-lived object; without it (tests) nothing happens.
+void inputManager::ReplayButtonPressed() {
+    if (engine::GameObject* replays = runtime().Find("Replays"))
+        replays->SendMessage("WatchLastRun", engine::SendMessageOptions::DontRequireReceiver);
+}
+void inputManager::RecordButtonPressed() {
+    if (engine::GameObject* replays = runtime().Find("Replays"))
+        replays->SendMessage("SaveCurrentRun", engine::SendMessageOptions::DontRequireReceiver);
+}
 
 void inputManager::CancelAllTimers() {
     StopAllSequences();
@@ -552,18 +558,18 @@ engine::Sequence inputManager::EnableButtonsAfter(float t) {
 // --- Connections to the in-level interface on "UI Root" ---
 
 namespace {
-UIController* InLevelScreen() {
+LevelScreen* InLevelScreen() {
     engine::GameObject* root = engine::GameObject::Find("UI Root");
-    return root ? root->GetComponent<UIController>() : nullptr;
+    return root ? root->GetComponent<LevelScreen>() : nullptr;
 }
 }  // namespace
 
 bool inputManager::OverlayActive() const {
-    UIController* ui = InLevelScreen();
-    return ui && ui->overlayActive;
+    LevelScreen* ui = InLevelScreen();
+    return ui && ui->OverlayActive();
 }
 void inputManager::ResetInterface() {
-    if (UIController* ui = InLevelScreen()) ui->Reset();
+    if (LevelScreen* ui = InLevelScreen()) ui->Reset();
 }
 // The two control panels' fades: forward fades the controls in, reverse fades them out.
 void inputManager::FadeControls(bool in) {

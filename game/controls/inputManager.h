@@ -8,9 +8,11 @@
 // press the same buttons), the buttons of the pause, crash and end-of-level panels and of the
 // tutorial card, and the game going to the background; and it switches the riding controls
 // off while a panel is up, so a touch meant for a panel never pumps the bike. On "2. Player".
+#include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "game/riding/RideControls.h"
 
 namespace engine {
 class VirtualButton;
@@ -21,19 +23,17 @@ namespace dirtline {
 
 class bikeState;
 
-class inputManager : public engine::Component {
+// The control values the bike reads (pumpCtrl, pumpHeldForTime, leanCtrl, shouldBoost, shouldRacer,
+// restartCtrl) are those of RideControls.
+class inputManager : public engine::Component, public RideControls {
 public:
-    bool pumpCtrl = false;
-    bool pumpHeldForTime = false;
-    float leanCtrl = 0.0f;
     float spinCtrl = 0.0f;
     float trickCtrl = 0.0f;
+    // The trick stick is pushed past its rest band; trickCtrl is its direction only then.
+    bool trickStickOut = false;
     bool joystickReleasedThisFrame = false;
     bool trickModifier = false;
-    bool shouldBoost = false;
-    bool shouldRacer = false;
     bool oppoSpinUnlocked = false;
-    bool restartCtrl = false;
 
     // The on-screen controls, found by name when the level starts.
     engine::VirtualButton* pumpButton = nullptr;
@@ -56,7 +56,7 @@ public:
     // A restart raised by the controls or by a panel button, handed to the bike once.
     // restartCtrl itself follows the held control and may be let go again before the bike's
     // update of that frame (a panel button's click arrives ahead of this component's update).
-    bool TakeRestartRequest();
+    bool TakeRestartRequest() override;
 
     // Switching the riding controls off when a panel or a crash takes over the screen, and on
     // again.
@@ -88,6 +88,10 @@ public:
     void ReplayButtonPressed();
     void RecordButtonPressed();
 
+    // Starts the achievements' run afresh when the player leaves or restarts a tutorial section;
+    // wired by the achievement manager, nothing until then.
+    std::function<void()> resetAchievementRun;
+
     // Read-only views for tests and tools.
     bool boostRacerIsUnlocked() const { return boostRacerUnlocked; }
     bool pumpHeldCountRunning() const { return pumpHeldForTimeActive; }
@@ -96,6 +100,8 @@ private:
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
+    // The rider crashed: the riding controls fade out.
+    void RideCrashed();
 
     void GetButtons();
     void CheckIfTutorial();
@@ -105,6 +111,7 @@ private:
     void restartInput();
     void PumpInput();
     void leaningInput();
+    void OpenBoostRacerWindow(int type);
     void spinInput();
     void mobileTrickInput();
 

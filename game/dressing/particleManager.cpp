@@ -2,9 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/effects/TrailRenderer.h"
+#include "game/riding/RideEvents.h"
 #include "game/riding/bikeState.h"
 
 namespace dirtline {
+
+particleManager::particleManager() { Answers(RideEvents::restarted, &particleManager::Reset); }
 
 namespace {
 engine::TrailRenderer* TrailNamed(const char* name) {

@@ -17,6 +17,8 @@ public:
     engine::TrailRenderer* groundPumpTrail = nullptr;  // "Ground Pump Trail"
     bool shouldHaveGroundTrail = true;
 
+    particleManager();
+
     // Clears both trails (a restart).
     void Reset();
 

@@ -3,12 +3,15 @@
 #include "engine/input/VirtualButton.h"
 #include "engine/input/VirtualJoystick.h"
 #include "engine/ui/UIAnchor.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
+#include "game/hud/InputModeDisplay.h"
 
 namespace dirtline {
 
 void ControlSpriteLook::LateUpdate() {
+    if (touchOnlyPanel) touchOnlyPanel->alpha = InputModeDisplay::lastInputWasTouch ? 1.0f : 0.0f;
     if (button && normalSprite && pressedSprite) {
         pressedSprite->SetAlpha(button->pressed && button->isActiveAndEnabled() ? normalSprite->alpha() : 0.0f);
         pressedSprite->transform().SetLocalScale(normalSprite->transform().localScale());

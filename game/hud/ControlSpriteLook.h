@@ -1,11 +1,13 @@
 #pragma once
 // The look of one on-screen riding control drawn from the atlas: a button shows its pressed
 // sprite over its normal one while it is held (at the normal sprite's alpha, so a hidden
-// control stays hidden), and the stick's knob follows the stick's deflection.
+// control stays hidden), and the stick's knob follows the stick's deflection. A riding control
+// shows only while the player uses touches; keys and gamepads have no use for it.
 #include "engine/core/Engine.h"
 
 namespace engine {
 class UIAnchor;
+class UIPanel;
 class UISprite;
 class VirtualButton;
 class VirtualJoystick;
@@ -22,6 +24,7 @@ public:
     engine::UIAnchor* knob = nullptr;
     engine::Transform* ring = nullptr;  // the stick's outer sprite: the knob takes its scale
     float knobTravel = 0.0f;  // virtual units from the centre at full deflection
+    engine::UIPanel* touchOnlyPanel = nullptr;  // the control's own panel: clear unless touches are in use
 
 private:
     void LateUpdate() override;

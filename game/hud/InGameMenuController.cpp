@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -10,9 +9,10 @@
 #include "game/corvid-utilities/leaderboards/CorvidLeaderboards.h"
 #include "game/corvid-utilities/reviews/CorvidReviews.h"
 #include "game/hud/UIController.h"
-#include "game/progression/EndOfLevelController.h"
 #include "game/progression/GameManager.h"
+#include "game/progression/LevelDetailsPanel.h"
 #include "game/progression/challengeController.h"
+#include "game/riding/EndOfLevelController.h"
 #include "game/savedata/GameData.h"
 #include "game/savedata/StorageKeys.h"
 #include "game/tricks/ScoreController.h"
@@ -39,12 +39,6 @@ constexpr float countUpStartSeconds = 0.5f;
 constexpr float countUpFrames = 50.0f;           // at 60 frames per second
 constexpr float scoreHoldSeconds = 4.0f;
 constexpr float nameBackInSeconds = 0.4f;
-
-template <class T>
-T* Part(engine::Transform& root, const char* path) {
-    engine::Transform* t = root.Find(path);
-    return t ? t->gameObject().GetComponent<T>() : nullptr;
-}
 
 bool IsOne(const std::string& key) { return GameData::Main().GetInt(key) == 1; }
 
@@ -126,24 +120,10 @@ void InGameMenuController::OnDestroy() {
 }
 
 void InGameMenuController::FindParts() {
+    LevelDetailsPanel::FindParts(*this);
     engine::Transform& t = transform();
-    highScoreLabel = Part<engine::UILabel>(t, "1. High Score");
-    highScoreButtonTween = Part<engine::TweenScale>(t, "0. High score button");
-    levelNameLabel = Part<engine::UILabel>(t, "2. Level Title");
-    levelScoreLabel = Part<engine::UILabel>(t, "2a. Level Score");
-    if (engine::Transform* h = t.Find("3d. Difficulty Highlight")) difficultyHighlight = &h->gameObject();
-    highlightEasy = t.Find("3d. Easy_Position");
-    highlightMedium = t.Find("3d. Medium_Position");
-    highlightHard = t.Find("3d. Hard_Position");
-    progressSlider = Part<engine::UIProgressBar>(t, "4. Progress Bar");
-    challenge1Label = Part<engine::UILabel>(t, "5. Challenge1");
-    challenge2Label = Part<engine::UILabel>(t, "6. Challenge2");
-    challenge3Label = Part<engine::UILabel>(t, "7. Challenge3");
-    challenge4Label = Part<engine::UILabel>(t, "8. Challenge4");
-    challenge_Sprite_1 = Part<engine::UISprite>(t, "5. Challenge1/Challenge_Sprite_1/Challenge_Sprite_1_dot");
-    challenge_Sprite_2 = Part<engine::UISprite>(t, "6. Challenge2/Challenge_Sprite_2/Challenge_Sprite_2_dot");
-    challenge_Sprite_3 = Part<engine::UISprite>(t, "7. Challenge3/Challenge_Sprite_3/Challenge_Sprite_3_dot");
-    challenge_Sprite_4 = Part<engine::UISprite>(t, "8. Challenge4/Challenge_Sprite_4/Challenge_Sprite_4_dot");
+    highScoreButtonTween = LevelDetailsPanel::Part<engine::TweenScale>(t, "0. High score button");
+    levelScoreLabel = LevelDetailsPanel::Part<engine::UILabel>(t, "2a. Level Score");
 }
 
 // The end of a level reaches the panel through the player's end-of-level controller. The
@@ -180,10 +160,7 @@ void InGameMenuController::SetHighScore() {
 }
 
 std::string InGameMenuController::TargetTrickText(const std::string& name) {
-    const bool vowel = !name.empty() && std::string("AEIOU").find(name[0]) != std::string::npos;
-    std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return (vowel ? "Do an " : "Do a ") + lower;
+    return LevelDetailsPanel::TargetTrickText(name);
 }
 
 void InGameMenuController::ChallengeTexts(const LevelChallenge& r, int shownTier, int openTier, std::string rows[4]) {
@@ -227,9 +204,7 @@ void InGameMenuController::ShowDot(int row, bool shown) {
 
 // --- The tier highlight ---
 
-engine::Transform* InGameMenuController::MarkerFor(int tier) const {
-    return tier <= 1 ? highlightEasy : tier == 2 ? highlightMedium : highlightHard;
-}
+engine::Transform* InGameMenuController::MarkerFor(int tier) const { return LevelDetailsPanel::MarkerFor(*this, tier); }
 
 void InGameMenuController::MoveDifficultyHightlight() {
     const int tier = ShownTier();
@@ -309,13 +284,7 @@ void InGameMenuController::DisableHighScoreButtonHighlight() {
 
 // --- The progress bar ---
 
-int InGameMenuController::CompletedValues(const std::string& id) {
-    int count = IsOne(StorageKeys::LevelCompleted(id));
-    for (int tier = 1; tier <= 3; ++tier)
-        count += IsOne(StorageKeys::LevelScore(id, tier)) + IsOne(StorageKeys::TrickScore(id, tier)) +
-                 IsOne(StorageKeys::TargetTrick(id, tier));
-    return count;
-}
+int InGameMenuController::CompletedValues(const std::string& id) { return LevelDetailsPanel::CompletedValues(id); }
 
 float InGameMenuController::FrameSteps() {
     // While the game stands still (the start-of-level details) the scaled frame time is 0;
@@ -492,6 +461,8 @@ void InGameMenuController::ResetDisplayedInfo() {
     MoveDifficultyHightlight();
     ResetSpriteTweens();
     SetHighScore();
+    // Back at rest the name shows at once: the fade begun above is cut to its end.
+    SetAlphaNow(levelNameLabel, 1.0f);
     if (levelScoreLabel) {
         SetAlphaNow(levelScoreLabel, 0.0f);
         levelScoreLabel->text.clear();

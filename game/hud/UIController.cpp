@@ -12,9 +12,9 @@
 #include "game/controls/inputManager.h"
 #include "game/hud/InGameMenuController.h"
 #include "game/presentation/LevelMusicController.h"
-#include "game/progression/EndOfLevelController.h"
 #include "game/progression/GameManager.h"
 #include "game/progression/challengeController.h"
+#include "game/riding/EndOfLevelController.h"
 #include "game/riding/bikeState.h"
 #include "game/tricks/ScoreController.h"
 
@@ -185,6 +185,9 @@ bool UIController::IsTablet(int width, int height, float dpi) {
 }
 
 void UIController::CalculateScreenWidth() {
+    // The tablet rule is for screens held in the hand: a desktop window of any size at a
+    // monitor's dpi measures as a large tablet, yet is seen from much further away.
+    if (!engine::Screen::handheld) return;
     if (IsTablet(engine::Screen::width, engine::Screen::height, engine::Screen::dpi)) ScaleButtons(tabletScale);
 }
 
@@ -263,13 +266,15 @@ void UIController::Start() {
     if (isTutorialLevel) {
         ControlsHideAtOnce();
         StartSequence("DisplayTutorialMessageAtEndOfFrame", DisplayTutorialMessageAtEndOfFrame());
-    } else if (tutorialPanelObject) {
-        // Tutorial art has no place in a level: it goes as the level starts.
-        runtime().Destroy(tutorialPanelObject);
+    } else {
+        // Tutorial art has no place in a level: it goes as the level starts, and with it the
+        // pictures only it used (released once it is gone, at the frame's end).
+        if (tutorialPanelObject) runtime().Destroy(tutorialPanelObject);
         tutorialPanel = nullptr;
         tutorialObject = nullptr;
         tutorialTween = nullptr;
         tutorialOkayButton = nullptr;
+        runtime().UnloadUnusedAssets();
     }
 }
 
@@ -531,9 +536,13 @@ void UIController::UnlockMessageTweenIn(const std::string& headline, const std::
         challengeNotificationObjTween->delay = 0.0f;
         challengeNotificationObjTween->PlayForward();
     }
+    unlockCardWaiting = true;
 }
 
 void UIController::DismissUnlockMessage() {
+    // A second OKAY while the card slides away would run the end of the level again.
+    if (!unlockCardWaiting) return;
+    unlockCardWaiting = false;
     engine::Log::Info("hud", "Dismiss Unlock Message");
     if (challengeNotificationObjTween) {
         challengeNotificationObjTween->delay = 0.0f;
@@ -688,10 +697,12 @@ void UIController::SetPaused(bool paused) {
 
 void UIController::StartOfLevelDetailsImmediate() {
     if (auto* catcher = GetComponent<engine::UIBoxCollider>()) catcher->SetEnabled(true);
-    if (inputManager_) {
-        // The controls fade out while the level panel is up.
-        ControlsFadeOut();
-    }
+    // The controls stay out while the level panel is up. As the scene starts the input
+    // manager may not have found its panels yet: they are faded from here too.
+    StopSequence("enableButtonsWithDelay");
+    if (inputManager_) inputManager_->DisableButtonsStartOfLevel();
+    for (const char* name : {"In Game UI Panel", "Joystick Panel"})
+        if (auto* fade = On<engine::TweenAlpha>(Named(name))) fade->PlayReverse();
     overlayActive = true;
     SetPanelEnabled(middleText, true);
     if (middleText && middleTextEndPos) middleText->transform().SetPosition(middleTextEndPos->transform().position());
@@ -730,7 +741,15 @@ engine::Sequence UIController::DisableLevelDetailsWithDelay() {
     SetPanelEnabled(middleText, false);
 }
 
+// The panel's replay button reads "WATCH" at the end of a level and "REPLAY" otherwise.
+void UIController::SetReplayButtonText(const std::string& text) {
+    if (engine::GameObject* panel = runtime().Find("Pause Buttons"))
+        if (engine::Transform* label = panel->transform().Find("replayButton/Label"))
+            if (auto* l = label->gameObject().GetComponent<engine::UILabel>()) l->text = text;
+}
+
 void UIController::PauseTweenIn() {
+    SetReplayButtonText("REPLAY");
     ControlsFadeOut();
     overlayActive = true;
     SetPanelEnabled(middleText, true);
@@ -791,6 +810,7 @@ void UIController::EndOfLevelTweenIn() {
     overlayActive = true;
     SetPanelEnabled(pauseButtonsPanel, true);
     EnableEndOfLevelButtons();
+    SetReplayButtonText("WATCH");  // the finished run, from its start
     TopTextTweenIn(RandomPositiveMessage(), praiseDelay);
     SlidePanel(pauseButtonsPanel, pauseButtonsPanel_start, pauseButtonsPanel_end, pauseButtonsInSeconds, true);
     StartSequence("EndOfLevelTweenIn", EndOfLevelMiddleTextIn());

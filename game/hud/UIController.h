@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
+#include "game/controls/LevelScreen.h"
 
 namespace engine {
 class AudioSource;
@@ -31,7 +32,7 @@ class bikeState;
 class inputManager;
 class InGameMenuController;
 
-class UIController : public engine::Component {
+class UIController : public engine::Component, public LevelScreen {
 public:
     static constexpr glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr glm::vec4 orange{1.0f, 0.6666667f, 0.0f, 1.0f};
@@ -51,6 +52,8 @@ public:
     std::vector<std::string> positiveMessages, negativeMessages;
     glm::vec3 initalTutorialPosition{0.0f};
     std::string unlockHeader, unlockDetails;
+    // The unlock card is waiting for its OKAY: one dismissal per card.
+    bool unlockCardWaiting = false;
 
     // --- The gameplay controls, found when the component is created ---
     engine::GameObject* levelScoreObject = nullptr;
@@ -118,6 +121,9 @@ public:
 
     UIController();
 
+    bool OverlayActive() const override { return overlayActive; }
+    bool TopTextVisible() const override { return topTextVisible; }
+
     // --- Controls ---
     void GetUIButtons();
     void SetButtonsEnabled();
@@ -134,12 +140,12 @@ public:
     void FadeOutButtons();
 
     // --- The top text ---
-    void TopTextTweenIn(const std::string& text, float d);
-    void TopTextTweenOutNow();
-    void ClearMessageQueue();
+    void TopTextTweenIn(const std::string& text, float d) override;
+    void TopTextTweenOutNow() override;
+    void ClearMessageQueue() override;
     void PauseMenuMessage(const std::string& message);
-    void BoostRacerTweenIn(const std::string& text);
-    void CrashMessage();
+    void BoostRacerTweenIn(const std::string& text) override;
+    void CrashMessage() override;
     void ChallengeTextTweenIn(int type);
     std::string RandomPositiveMessage() const;
     std::string RandomNegativeMessage() const;
@@ -148,27 +154,28 @@ public:
     // --- Unlock card and trick how-to ---
     void UnlockMessageTweenIn(const std::string& headline, const std::string& details);
     void DismissUnlockMessage();
-    void TrickHowToTweenIn();
+    void TrickHowToTweenIn() override;
     void TrickHowToTweenOut();
 
     // --- Time ---
-    void StopTime();
+    void StopTime() override;
     void SlowDownTime();
     void SpeedUpTime();
     void ChangeSceneWithFade(const std::string& sceneName);
-    void Reset();
+    void Reset() override;
 
     // --- Overlays ---
     void StartOfLevelDetailsImmediate();
     void StartLevelDetailsTweenIn();
     void DismissLevelDetails();
     void TweenOutStartDetails();
-    void PauseTweenIn();
-    void TutorialPauseTweenIn();
-    void TweenOutMenu();
-    void TweenOutMenuForTutorial();
-    void CrashTweenIn();
+    void PauseTweenIn() override;
+    void TutorialPauseTweenIn() override;
+    void TweenOutMenu() override;
+    void TweenOutMenuForTutorial() override;
+    void CrashTweenIn() override;
     void EndOfLevelTweenIn();
+    void SetReplayButtonText(const std::string& text);
     void EndOfTutorialTweenIn();
     void EnableEndOfLevelButtons();
     void DisableEndOfLevelButtons();
@@ -178,7 +185,7 @@ public:
     void HighlightNextLevelButton();
     void DisableNextLevelHighlight();
     void TutorialTweenIn(bool isMidLevel);
-    void TutorialTweenOut();
+    void TutorialTweenOut() override;
     void FinishTransition();
 
     // The looks of a panel button.

@@ -1,5 +1,7 @@
 #include "game/menus/MainMenuController.h"
 
+#include "game/menus/GameServicesScreen.h"
+
 #include <algorithm>
 
 #include "engine/audio/AudioListener.h"
@@ -34,23 +36,37 @@ T* Find(const char* name) {
     return o ? o->GetComponent<T>() : nullptr;
 }
 
-void StoreExactlyOne(const char* chosen) {
+// A menu choice is kept on the device as soon as it is made, so it outlives the game being
+// closed before a level is finished. Only the device's file is written: a choice is no
+// progress, and the cloud copy is sent with the next progress save.
+void KeepChoice(const char* key, int value) {
     GameData& data = GameData::Main();
+    if (data.IntValues.count(key) && data.IntValues[key] == value) return;
+    data.SetInt(key, value);
+    std::string bytes;
+    GameData::TrySaveLocalData({}, bytes);
+}
+
+void StoreExactlyOne(const char* chosen) {
     for (const char* key : {StorageKeys::sfxAndAudioToggled, StorageKeys::sfxToggled, StorageKeys::muteToggled})
-        data.SetInt(key, key == chosen ? 1 : 0);
+        KeepChoice(key, key == chosen ? 1 : 0);
 }
 
 }  // namespace
 
-const std::array<MainMenuController::Credit, 7>& MainMenuController::Credits() {
-    static const std::array<Credit, 7> credits = {{
-        {"Design and code", "Corvidworks", kMakerUrl},
-        {"Rider animation", "Ada Kestrel", "https://adakestrel.example.com/"},
-        {"Music", "The Gravel Choir", "https://gravelchoir.example.com/"},
-        {"Sound", "Milo Brandt", "https://milobrandt.example.com/"},
-        {"Level art", "Juno Okafor", "https://junookafor.example.com/"},
-        {"Testing", "The Tuesday riders", ""},
-        {"Thanks", "Everyone who rode the early builds", ""},
+const std::array<MainMenuController::Credit, MainMenuController::kCreditCount>& MainMenuController::Credits() {
+    static const std::array<Credit, kCreditCount> credits = {{
+        {"dirtline", "the dirtline developers", "", ""},
+        {"Window and input", "SDL 2", "zlib", "https://wiki.libsdl.org/SDL2/FrontPage"},
+        {"OpenGL loading", "libepoxy", "MIT", "https://github.com/anholt/libepoxy"},
+        {"Physics", "Bullet Physics", "zlib", "https://github.com/bulletphysics/bullet3"},
+        {"Audio", "OpenAL Soft", "LGPL 2 or later", "https://openal-soft.org/"},
+        {"Game services store", "SQLite", "public domain", "https://www.sqlite.org/docs.html"},
+        {"Data files", "nlohmann/json", "MIT", "https://json.nlohmann.me/"},
+        {"Maths", "GLM", "MIT", "https://github.com/g-truc/glm"},
+        {"Fonts and images", "stb", "MIT or public domain", "https://github.com/nothings/stb"},
+        {"Command line", "CLI11", "BSD 3-clause", "https://cliutils.github.io/CLI11/book/"},
+        {"Font", "DejaVu Sans", "Bitstream Vera and public domain", "https://dejavu-fonts.github.io/"},
     }};
     return credits;
 }
@@ -104,6 +120,8 @@ void MainMenuController::FindReferences() {
     advancedGrindsOffButton = Find("Grinds - OFF");
     glitchModeOnButton = Find("Glitch - ON");
     glitchModeOffButton = Find("Glitch - OFF");
+    ghostOnButton = Find("Ghost - ON");
+    ghostOffButton = Find("Ghost - OFF");
     graphicsLowButton = Find("Graphics - LOW");
     graphicsMediumButton = Find("Graphics - MEDIUM");
     graphicsHighButton = Find("Graphics - HIGH");
@@ -141,6 +159,9 @@ void MainMenuController::Start() {
     } else {
         GlitchModeOffPressed();
     }
+    const bool ghost = data.GetInt(StorageKeys::ghostEnabled, 1) != 0;
+    SetOptionLook(ghostOnButton, ghost);
+    SetOptionLook(ghostOffButton, !ghost);
 
     if (!screenSizeOfRun)
         screenSizeOfRun = glm::vec2(static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height));
@@ -163,7 +184,8 @@ void MainMenuController::LateUpdate() {
         if (logo) logo->transform().SetLocalScale(glm::vec3(kHiddenLogoScale));
         StartSequence("TweenInEndOfFirstFrame", TweenInEndOfFirstFrame());
     }
-    if (engine::Input::GetKeyUp("escape") || engine::Input::backKeyUp()) {
+    // A game-services screen over the menu takes the back key.
+    if (!GameServicesScreen::IsOpen() && (engine::Input::GetKeyUp("escape") || engine::Input::backKeyUp())) {
         if (optionsEnabled) DisableOptions();
         else if (tutorialEnabled) DisableTutorialSelect();
         else if (charSelectEnabled) DisableCharacterSelect();
@@ -176,6 +198,9 @@ engine::Sequence MainMenuController::TweenInEndOfFirstFrame() {
     co_await engine::EndOfFrame();
     PlayTween(logoScale, true);
     PlayTween(menuButtonsTween, true);
+    // The maker's and the game-services buttons rest off screen until they slide in too.
+    PlayTween(moreGamesTween, true);
+    PlayTween(gpgsButtonsTween, true);
     StartSequence("EnableLogoBounce", EnableLogoBounce());
 }
 
@@ -303,21 +328,20 @@ void MainMenuController::Scroll(int direction) {
         if (direction == 1) return value <= 1 ? count : value - 1;
         return value;
     };
-    GameData& data = GameData::Main();
     if (riderToggled) {
         selectedRiderModel = step(selectedRiderModel, numRiderModels);
         if (modelController) {
             modelController->modelType = selectedRiderModel;
             modelController->UpdateModel();
         }
-        data.SetInt(StorageKeys::riderModel, selectedRiderModel);
+        KeepChoice(StorageKeys::riderModel, selectedRiderModel);
     } else {
         selectedBikeTexture = step(selectedBikeTexture, numBikeTextures);
         if (modelController) {
             modelController->bikeType = selectedBikeTexture;
             modelController->UpdateBikeTexture();
         }
-        data.SetInt(StorageKeys::bikeModel, selectedBikeTexture);
+        KeepChoice(StorageKeys::bikeModel, selectedBikeTexture);
     }
 }
 
@@ -384,27 +408,39 @@ void MainMenuController::SetGraphicsQuality(int quality) {
 }
 
 void MainMenuController::AdvancedGrindsOnPressed() {
-    GameData::Main().SetInt(StorageKeys::advancedGrindsEnabled, 1);
+    KeepChoice(StorageKeys::advancedGrindsEnabled, 1);
     SetOptionLook(advancedGrindsOnButton, true);
     SetOptionLook(advancedGrindsOffButton, false);
 }
 
 void MainMenuController::AdvancedGrindsOffPressed() {
-    GameData::Main().SetInt(StorageKeys::advancedGrindsEnabled, 0);
+    KeepChoice(StorageKeys::advancedGrindsEnabled, 0);
     SetOptionLook(advancedGrindsOnButton, false);
     SetOptionLook(advancedGrindsOffButton, true);
 }
 
 void MainMenuController::GlitchModeOnPressed() {
-    GameData::Main().SetInt(StorageKeys::glitchModeEnabled, 1);
+    KeepChoice(StorageKeys::glitchModeEnabled, 1);
     SetOptionLook(glitchModeOnButton, true);
     SetOptionLook(glitchModeOffButton, false);
 }
 
 void MainMenuController::GlitchModeOffPressed() {
-    GameData::Main().SetInt(StorageKeys::glitchModeEnabled, 0);
+    KeepChoice(StorageKeys::glitchModeEnabled, 0);
     SetOptionLook(glitchModeOnButton, false);
     SetOptionLook(glitchModeOffButton, true);
+}
+
+void MainMenuController::GhostOnPressed() {
+    KeepChoice(StorageKeys::ghostEnabled, 1);
+    SetOptionLook(ghostOnButton, true);
+    SetOptionLook(ghostOffButton, false);
+}
+
+void MainMenuController::GhostOffPressed() {
+    KeepChoice(StorageKeys::ghostEnabled, 0);
+    SetOptionLook(ghostOnButton, false);
+    SetOptionLook(ghostOffButton, true);
 }
 
 void MainMenuController::AchievementsPressed() {

@@ -30,12 +30,16 @@ class MainMenuController : public engine::Component {
 public:
     static constexpr const char* kRootObject = "UI Root (2D)";
     static constexpr const char* kMakerUrl = "https://corvidworks.example.com/";
+    // The game, then the libraries and the font it ships with, as packaging/THIRD-PARTY.md
+    // lists them; a link opens the work's own documentation, or nothing.
     struct Credit {
         const char* role;
         const char* name;
+        const char* licence;
         const char* url;  // empty: the credit has no page
     };
-    static const std::array<Credit, 7>& Credits();
+    static constexpr size_t kCreditCount = 11;
+    static const std::array<Credit, kCreditCount>& Credits();
 
     bool riderToggled = true;
     int numRiderModels = 6;
@@ -85,6 +89,8 @@ public:
     engine::GameObject* advancedGrindsOffButton = nullptr;
     engine::GameObject* glitchModeOnButton = nullptr;
     engine::GameObject* glitchModeOffButton = nullptr;
+    engine::GameObject* ghostOnButton = nullptr;
+    engine::GameObject* ghostOffButton = nullptr;
     engine::GameObject* graphicsLowButton = nullptr;
     engine::GameObject* graphicsMediumButton = nullptr;
     engine::GameObject* graphicsHighButton = nullptr;
@@ -122,12 +128,15 @@ public:
     void AdvancedGrindsOffPressed();
     void GlitchModeOnPressed();
     void GlitchModeOffPressed();
+    // The best run ridden alongside as a ghost (on unless turned off).
+    void GhostOnPressed();
+    void GhostOffPressed();
 
     void AchievementsPressed();
     void LeaderboardsPressed();
     void CorvidworksPressed();
     void OnClickCorvidworks() { CorvidworksPressed(); }
-    // One per credited contributor, 0 to 6; a credit without a page does nothing.
+    // One per credit, 0 to kCreditCount - 1; a credit without a page does nothing.
     void CreditLinkPressed(int index);
 
     void FirstPlay();

@@ -13,6 +13,7 @@
 #include "engine/ui/UI.h"
 #include "game/menus/DifficultySelectBackgroundController.h"
 #include "game/menus/Driver.h"
+#include "game/menus/FitToScreenWidth.h"
 #include "game/menus/LevelSelectBackgroundController.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/MenuHooks.h"
@@ -27,6 +28,8 @@
 #include "game/menus/levelDifficultyController.h"
 #include "game/menus/levelItemController.h"
 #include "game/menus/levelListController.h"
+#include "game/menus/lockedWorldNotice.h"
+#include "game/menus/lookNameDisplay.h"
 #include "game/menus/menuButtonDriver.h"
 #include "game/menus/menuButtonsScaleAndPosition.h"
 #include "game/menus/newDifficultyController.h"
@@ -35,6 +38,7 @@
 #include "game/menus/scaleLevelDetails.h"
 #include "game/menus/tutorialBackButton.h"
 #include "game/menus/tutorialButton.h"
+#include "game/menus/tutorialButtonDriver.h"
 #include "game/menus/worldSelectClick.h"
 #include "game/progression/GameManager.h"
 #include "game/savedata/GameData.h"
@@ -51,7 +55,8 @@ using engine::Transform;
 const glm::vec4 kDarkText{0.08f, 0.08f, 0.10f, 1.0f};
 const glm::vec4 kPanelColor{0.10f, 0.12f, 0.16f, 0.88f};
 const glm::vec4 kButtonColor{0.16f, 0.18f, 0.23f, 0.95f};
-const glm::vec4 kBarBack{0.45f, 0.47f, 0.52f, 1.0f};
+const glm::vec4 kBarBack{0.30f, 0.32f, 0.38f, 0.9f};   // an empty bar reads as a trough, not a hole
+const glm::vec4 kCardColor{0.92f, 0.95f, 1.0f, 1.0f};  // the card's own blue gradient shows
 constexpr const char* kClickSound = "menu_button";
 constexpr const char* kBackClickSound = "tutorial_menu_button";
 constexpr const char* kTierSwipeSound = "difficulty_swipe";
@@ -88,6 +93,9 @@ engine::UISprite* Sprite(Runtime& rt, Transform* parent, const std::string& name
     s->SetDimensions(size.x, size.y);
     s->color = color;
     s->depth = depth;
+    // The atlas's framed shapes keep their rounded corners at any size.
+    for (const char* framed : {"panel", "card", "button", "progress_bg", "progress_track", "progress_fg"})
+        if (sprite == framed) s->type = engine::UISprite::Type::Sliced;
     return s;
 }
 
@@ -96,10 +104,11 @@ engine::UISprite* Sprite(Runtime& rt, Transform* parent, const std::string& name
 GameObject* Button(Runtime& rt, Transform* parent, const std::string& name, const std::string& text, glm::vec2 at,
                    glm::vec2 size, std::function<void()> onClick = {}, float textSize = 22.0f) {
     auto* face = Sprite(rt, parent, name, "button", at, size, kButtonColor, 2);
+    face->type = engine::UISprite::Type::Sliced;
     GameObject& o = face->gameObject();
-    auto* frame = Sprite(rt, &o.transform(), "Frame", "white", {0.0f, 0.0f}, size, kPlainColor, 3);
+    // The frame is the same pill a little larger, behind the face, so only a rim of it shows.
+    auto* frame = Sprite(rt, &o.transform(), "Frame", "button", {0.0f, 0.0f}, size + glm::vec2(6.0f), kPlainColor, 1);
     frame->type = engine::UISprite::Type::Sliced;
-    frame->fillCenter = false;
     o.AddComponent<engine::UIBoxCollider>();
     auto* button = o.AddComponent<engine::UIButton>();
     button->tweenTarget = &frame->gameObject();
@@ -133,7 +142,7 @@ engine::TweenPosition* Slide(GameObject& o, glm::vec3 hidden, glm::vec3 shown, f
 
 engine::UIProgressBar* ProgressBar(Runtime& rt, Transform* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
                                    int depth) {
-    auto* back = Sprite(rt, parent, name, "progress_bg", at, size, kBarBack, depth);
+    auto* back = Sprite(rt, parent, name, "progress_track", at, size, kBarBack, depth);
     auto* fill = Sprite(rt, &back->transform(), "Foreground", "progress_fg", {0.0f, 0.0f}, size, kSelectedColor, depth + 1);
     auto* bar = back->gameObject().AddComponent<engine::UIProgressBar>();
     bar->foregroundWidget = fill;
@@ -143,7 +152,10 @@ engine::UIProgressBar* ProgressBar(Runtime& rt, Transform* parent, const std::st
 
 GameObject* UiRoot(Runtime& rt, const std::string& name) {
     GameObject* root = rt.CreateObject(name);
-    root->AddComponent<engine::UIRoot>();
+    // The menus are laid out on 1280 x 720 units: a narrower screen (4:3) shows all 1280 across
+    // with more room above and below; a wider one shows all 720 down.
+    auto* ui = root->AddComponent<engine::UIRoot>();
+    ui->fitWidth = true;
     Node(rt, &root->transform(), "Camera")->AddComponent<engine::UICamera>();
     return root;
 }
@@ -163,8 +175,9 @@ GameObject* CornerButton(Runtime& rt, Transform* parent, const std::string& name
     GameObject* corner = Node(rt, parent, name + " Corner");
     auto* anchor = corner->AddComponent<engine::UIAnchor>();
     anchor->side = engine::UIAnchor::Side::TopLeft;
-    anchor->pixelOffset = {90.0f, -45.0f};
-    GameObject* o = Node(rt, &corner->transform(), name);
+    // Inset in interface units (not pixels), so the button stays whole on a large screen.
+    GameObject* inset = Node(rt, &corner->transform(), name + " Inset", {90.0f, -45.0f});
+    GameObject* o = Node(rt, &inset->transform(), name);
     if (slides) Slide(*o, {-400.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.3f);
     Sprite(rt, &o->transform(), "Sprite", "button", {0.0f, 0.0f}, {150.0f, 56.0f}, kSelectedColor, 6);
     Label(rt, &o->transform(), "Label", text, {0.0f, 0.0f}, 22.0f, 140.0f, kDarkText, 7);
@@ -196,9 +209,11 @@ const char* MenuSky() {
 // The 3D part of the main menu: the rider on a patch of dirt, the camera and its three spots.
 void BuildMenuStage(Runtime& rt, const RiderModelMaker& maker) {
     namespace P = engine::Primitives;
+    // The dirt reaches past the bottom and the sides of every screen shape, and back to the
+    // backdrop's hills.
     auto* ground = rt.CreateObject("Ground");
-    ground->transform().SetPosition({1.6f, -0.15f, 4.0f});
-    ground->AddComponent<engine::MeshFilter>(P::Box({60.0f, 0.3f, 12.0f}));
+    ground->transform().SetPosition({1.6f, -0.15f, 60.0f});
+    ground->AddComponent<engine::MeshFilter>(P::Box({400.0f, 0.3f, 140.0f}));
     ground->AddComponent<engine::MeshRenderer>(engine::Resources::Load<engine::Material>("Terrain/dirt"));
 
     auto* sun = rt.CreateObject("Directional Light");
@@ -233,8 +248,8 @@ void BuildMenuStage(Runtime& rt, const RiderModelMaker& maker) {
 
 void BuildFrontScreen(Runtime& rt, Transform* root, MainMenuController* menu) {
     // The logo: scales in, then bounces.
-    auto* logo = Sprite(rt, root, "Logo", "logo", {-330.0f, 215.0f}, {380.0f, 150.0f}, glm::vec4(1.0f), 3);
-    Label(rt, &logo->transform(), "Logo Text", "DIRTLINE", {0.0f, 0.0f}, 64.0f, 380.0f, kDarkText, 5);
+    // The word is painted into the logo sprite itself; the sprite keeps its own shape.
+    auto* logo = Sprite(rt, root, "Logo", "logo", {-330.0f, 215.0f}, {408.0f, 136.0f}, glm::vec4(1.0f), 3);
     auto* grow = logo->gameObject().AddComponent<engine::TweenScale>();
     grow->from = glm::vec3(0.0001f);
     grow->to = glm::vec3(1.0f);
@@ -295,7 +310,8 @@ void BuildFrontScreen(Runtime& rt, Transform* root, MainMenuController* menu) {
     Button(rt, &more->transform(), "Corvidworks", "CORVIDWORKS", {0.0f, 0.0f}, {220.0f, 50.0f},
            [menu] { menu->CorvidworksPressed(); }, 20.0f);
     GameObject* gpgs = Node(rt, root, "GPGS Buttons");
-    Slide(*gpgs, {470.0f, -520.0f, 0.0f}, {470.0f, -200.0f, 0.0f});
+    // Both buttons stay inside a 16:9 screen's right edge (640 units from the middle).
+    Slide(*gpgs, {400.0f, -520.0f, 0.0f}, {400.0f, -200.0f, 0.0f});
     Button(rt, &gpgs->transform(), "Achievements", "ACHIEVEMENTS", {-110.0f, 0.0f}, {200.0f, 50.0f},
            [menu] { menu->AchievementsPressed(); }, 18.0f);
     Button(rt, &gpgs->transform(), "Leaderboards", "LEADERBOARDS", {110.0f, 0.0f}, {200.0f, 50.0f},
@@ -314,6 +330,17 @@ void BuildCharacterSelect(Runtime& rt, Transform* root, MainMenuController* menu
            54.0f);
     Button(rt, &scroll->transform(), "Scroll Right", ">", {420.0f, 0.0f}, {110.0f, 110.0f},
            [menu] { menu->ScrollRight(); }, 54.0f);
+    // The screen's title over the two choices, and the look on show between the arrows.
+    Label(rt, &toggles->transform(), "Character Title", "RIDER AND BIKE", {0.0f, 62.0f}, 34.0f, 600.0f, kSelectedColor)
+        ->effectStyle = engine::UILabel::Effect::Outline;
+    auto* lookName = Label(rt, &scroll->transform(), "Look Name", "", {0.0f, 14.0f}, 28.0f, 600.0f);
+    lookName->effectStyle = engine::UILabel::Effect::Outline;
+    auto* lookState = Label(rt, &scroll->transform(), "Look State", "", {0.0f, -24.0f}, 18.0f, 600.0f, kSelectedColor);
+    lookState->effectStyle = engine::UILabel::Effect::Outline;
+    auto* names = scroll->AddComponent<lookNameDisplay>();
+    names->menu = menu;
+    names->nameLabel = lookName;
+    names->stateLabel = lookState;
     CornerButton<characterSelectBackButton>(rt, root, "menuButtonWrapper", "BACK", true);
 }
 
@@ -328,10 +355,12 @@ void BuildTutorialsAndOptions(Runtime& rt, Transform* root, MainMenuController* 
     Label(rt, &tutorials->transform(), "Title", "TUTORIALS", {0.0f, 210.0f}, 34.0f, 500.0f, kSelectedColor);
     const char* names[] = {"PUMPING", "TRICKS 1", "TRICKS 2", "TRICKS 3", "TRICKS 4"};
     for (int n = 1; n <= 5; ++n) {
-        const std::string scene = "tutorial_" + std::to_string(n);
-        GameObject* b = Button(rt, &tutorials->transform(), scene, std::to_string(n) + ". " + names[n - 1],
+        // Named after the tutorial's completion key; the tick shows once it is completed.
+        const std::string entry = "Tutorial " + std::to_string(n);
+        GameObject* b = Button(rt, &tutorials->transform(), entry, std::to_string(n) + ". " + names[n - 1],
                                {0.0f, 190.0f - 78.0f * static_cast<float>(n)}, {420.0f, 62.0f}, {}, 26.0f);
-        b->AddComponent<Driver>();  // named after its scene
+        Sprite(rt, &b->transform(), "Tick", "Tick", {180.0f, 0.0f}, {40.0f, 40.0f}, kSelectedColor, 4);
+        b->AddComponent<tutorialButtonDriver>();
     }
     CornerButton<tutorialBackButton>(rt, root, "Tutorial menuButtonWrapper", "BACK", true);
 
@@ -355,11 +384,14 @@ void BuildTutorialsAndOptions(Runtime& rt, Transform* root, MainMenuController* 
     rowTitle("GLITCH MODE", -45.0f);
     OptionButton(rt, o, "Glitch - ON", "ON", {-40.0f, -45.0f}, [menu] { menu->GlitchModeOnPressed(); });
     OptionButton(rt, o, "Glitch - OFF", "OFF", {120.0f, -45.0f}, [menu] { menu->GlitchModeOffPressed(); });
+    rowTitle("GHOST RIDER", -105.0f);
+    OptionButton(rt, o, "Ghost - ON", "ON", {-40.0f, -105.0f}, [menu] { menu->GhostOnPressed(); });
+    OptionButton(rt, o, "Ghost - OFF", "OFF", {120.0f, -105.0f}, [menu] { menu->GhostOffPressed(); });
     Label(rt, o, "Extras Note", "Extras open at 400 and 500 completed challenges; no high scores while they are on.",
-          {0.0f, -105.0f}, 16.0f, 680.0f, kGreyedColor);
-    Button(rt, o, "Read Credits", "CREDITS", {-130.0f, -190.0f}, {220.0f, 56.0f}, [menu] { menu->ReadCreditsPressed(); });
+          {0.0f, -155.0f}, 16.0f, 680.0f, kGreyedColor);
+    Button(rt, o, "Read Credits", "CREDITS", {-130.0f, -220.0f}, {220.0f, 56.0f}, [menu] { menu->ReadCreditsPressed(); });
     // Shown while the player is not signed in to the game services.
-    menu->gpgsSignoutButton = Button(rt, o, "Sign In", "SIGN IN", {130.0f, -190.0f}, {220.0f, 56.0f}, [] {
+    menu->gpgsSignoutButton = Button(rt, o, "Sign In", "SIGN IN", {130.0f, -220.0f}, {220.0f, 56.0f}, [] {
         if (MenuHooks::signIn) MenuHooks::signIn([](bool) {});
     });
 
@@ -370,12 +402,14 @@ void BuildTutorialsAndOptions(Runtime& rt, Transform* root, MainMenuController* 
     Label(rt, c, "Title", "CREDITS", {0.0f, 240.0f}, 34.0f, 600.0f, kSelectedColor);
     const auto& list = MainMenuController::Credits();
     for (size_t i = 0; i < list.size(); ++i) {
-        const float y = 170.0f - 62.0f * static_cast<float>(i);
-        Label(rt, c, std::string("Role ") + std::to_string(i), list[i].role, {-200.0f, y}, 20.0f, 300.0f, kGreyedColor);
+        const float y = 190.0f - 40.0f * static_cast<float>(i);
+        const std::string n = std::to_string(i);
+        Label(rt, c, "Role " + n, list[i].role, {-250.0f, y}, 16.0f, 230.0f, kGreyedColor);
         const int index = static_cast<int>(i);
-        GameObject* b = Button(rt, c, std::string("Credit ") + std::to_string(i), list[i].name, {150.0f, y},
-                               {380.0f, 50.0f}, [menu, index] { menu->CreditLinkPressed(index); }, 18.0f);
+        GameObject* b = Button(rt, c, "Credit " + n, list[i].name, {10.0f, y}, {260.0f, 34.0f},
+                               [menu, index] { menu->CreditLinkPressed(index); }, 16.0f);
         if (!*list[i].url) b->GetComponent<engine::UIButton>()->pressed = kButtonColor;
+        Label(rt, c, "Licence " + n, list[i].licence, {255.0f, y}, 14.0f, 220.0f, kGreyedColor);
     }
     CornerButton<optionsBackButton>(rt, root, "Options menuButtonWrapper", "BACK", true);
 
@@ -414,10 +448,11 @@ void BuildDifficultySelectScreen(Runtime& rt) {
     auto* in = Slide(*panel, {0.0f, -700.0f, 0.0f}, {0.0f, -10.0f, 0.0f}, 0.6f);
     in->SetEnabled(false);
     panel->AddComponent<diffPanelTweenIn>();
+    panel->AddComponent<FitToScreenWidth>()->designWidth = 1300.0f;  // five cards and a margin
     for (int d = 1; d <= 5; ++d) {
         GameObject* world = Node(rt, &panel->transform(), "World " + std::to_string(d),
                                  {-500.0f + 250.0f * static_cast<float>(d - 1), 0.0f});
-        auto* card = Sprite(rt, &world->transform(), "Button", "card", {0.0f, 0.0f}, {230.0f, 340.0f}, kPanelColor, 1);
+        auto* card = Sprite(rt, &world->transform(), "Button", "card", {0.0f, 0.0f}, {230.0f, 340.0f}, kCardColor, 1);
         GameObject& b = card->gameObject();
         b.AddComponent<engine::UIBoxCollider>();
         b.AddComponent<engine::UIPlaySound>()->clipName = kClickSound;
@@ -431,6 +466,15 @@ void BuildDifficultySelectScreen(Runtime& rt) {
         auto* percent = Label(rt, &b.transform(), "Percent Complete Text", "0% COMPLETE", {0.0f, -90.0f}, 18.0f, 210.0f);
         percent->maxLineCount = 2;
         percent->height = 52.0f;
+        // The lock of a world not open yet: shown by the controller, it takes the card's taps.
+        GameObject* lock = Node(rt, &b.transform(), "Lock", {0.0f, -30.0f});
+        Sprite(rt, &lock->transform(), "Lock Sprite", "lock", {0.0f, 0.0f}, {72.0f, 72.0f}, kPlainColor, 4);
+        auto* catcher = lock->AddComponent<engine::UIBoxCollider>();
+        catcher->matchWidget = false;
+        catcher->center = glm::vec3(0.0f, 30.0f, 0.0f);
+        catcher->size = glm::vec3(230.0f, 340.0f, 0.0f);
+        lock->AddComponent<lockedWorldNotice>()->world = d;
+        lock->SetActive(false);
         // Added last: it finds the parts above when the scene starts.
         b.AddComponent<levelDifficultyController>()->difficulty = d;
     }
@@ -487,6 +531,10 @@ GameObject* DetailsPanel(Runtime& rt, Transform* parent, const std::string& name
         Node(rt, t, markers[i], {x, 92.0f});
     }
     Sprite(rt, t, "3d. Difficulty Highlight", "white", {-170.0f, 92.0f}, {150.0f, 6.0f}, kSelectedColor, 13);
+    // The level's best run, watched again.
+    GameObject* best = Button(rt, t, "5. Best Run Button", "BEST RUN", {205.0f, 180.0f}, {130.0f, 40.0f}, {}, 16.0f);
+    best->GetComponent<engine::UISprite>()->depth = 12;
+    best->GetComponentInChildren<engine::UILabel>()->depth = 14;
 
     const char* rows[] = {"5. Challenge1", "6. Challenge2", "7. Challenge3", "8. Challenge4"};
     for (int i = 0; i < 4; ++i) {
@@ -517,6 +565,7 @@ GameObject* DetailsPanel(Runtime& rt, Transform* parent, const std::string& name
     button->defaultColor = button->hover = glm::vec4(1.0f);
     button->pressed = kSelectedColor;
     button->onClick.push_back([details] { details->HighScoreClicked(); });
+    best->GetComponent<engine::UIButton>()->onClick.push_back([details] { details->BestRunClicked(); });
     button->onClick.push_back([topMessage] { topMessage->ScoreClicked(); });
     return &p;
 }
@@ -554,9 +603,17 @@ void BuildLevelSelectScreen(Runtime& rt) {
     tap->AddComponent<TapToPlayController>();
 
     const int difficulty = GameManager::Instance ? GameManager::Instance->difficultyToLoad : 1;
-    Label(rt, r, "World Title", "WORLD " + std::to_string(difficulty), {380.0f, 310.0f}, 34.0f, 380.0f, kSelectedColor)
+    // The list keeps its place against the right edge, so a narrow (4:3) screen shows all of it.
+    GameObject* listSide = Node(rt, r, "List Side");
+    listSide->AddComponent<engine::UIAnchor>()->side = engine::UIAnchor::Side::Right;
+    // The details take the left 63% of the screen; the list (450 units from the edge) the rest.
+    auto* fit = listSide->AddComponent<FitToScreenWidth>();
+    fit->designWidth = 460.0f;
+    fit->share = 0.36f;
+    Label(rt, &listSide->transform(), "World Title", "WORLD " + std::to_string(difficulty), {-260.0f, 310.0f}, 34.0f,
+          380.0f, kSelectedColor)
         ->effectStyle = engine::UILabel::Effect::Outline;
-    GameObject* levels = Node(rt, r, "Levels", {380.0f, 262.0f});
+    GameObject* levels = Node(rt, &listSide->transform(), "Levels", {-260.0f, 262.0f});
     auto* grid = levels->AddComponent<engine::UIGrid>();
     grid->arrangement = engine::UIGrid::Arrangement::Vertical;
     grid->cellWidth = 380.0f;

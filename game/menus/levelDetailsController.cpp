@@ -1,13 +1,12 @@
 #include "game/menus/levelDetailsController.h"
 
-#include <cctype>
-
 #include "engine/ui/UI.h"
 #include "game/menus/MenuHooks.h"
 #include "game/menus/MenuLooks.h"
 #include "game/menus/ProgressSlider.h"
 #include "game/menus/TopMessageController.h"
 #include "game/progression/GameManager.h"
+#include "game/progression/LevelDetailsPanel.h"
 #include "game/savedata/GameData.h"
 #include "game/savedata/StorageKeys.h"
 
@@ -18,12 +17,6 @@ namespace {
 constexpr float kHighlightSeconds = 0.35f;
 constexpr float kHighlightToHardSeconds = 0.7f;
 
-template <class T>
-T* Part(engine::Transform& root, const char* path) {
-    engine::Transform* t = root.Find(path);
-    return t ? t->gameObject().GetComponent<T>() : nullptr;
-}
-
 }  // namespace
 
 levelDetailsController::levelDetailsController() { Answers("OnClick", &levelDetailsController::OnClick); }
@@ -33,34 +26,8 @@ void levelDetailsController::Awake() { FindParts(); }
 void levelDetailsController::FindParts() {
     if (found_) return;
     found_ = true;
-    engine::Transform& t = transform();
-    levelNameLabel = Part<engine::UILabel>(t, "2. Level Title");
-    highScoreLabel = Part<engine::UILabel>(t, "1. High Score");
-    challenge1Label = Part<engine::UILabel>(t, "5. Challenge1");
-    challenge2Label = Part<engine::UILabel>(t, "6. Challenge2");
-    challenge3Label = Part<engine::UILabel>(t, "7. Challenge3");
-    challenge4Label = Part<engine::UILabel>(t, "8. Challenge4");
-    challenge_Sprite_1 = Part<engine::UISprite>(t, "5. Challenge1/Challenge_Sprite_1/Challenge_Sprite_1_dot");
-    challenge_Sprite_2 = Part<engine::UISprite>(t, "6. Challenge2/Challenge_Sprite_2/Challenge_Sprite_2_dot");
-    challenge_Sprite_3 = Part<engine::UISprite>(t, "7. Challenge3/Challenge_Sprite_3/Challenge_Sprite_3_dot");
-    challenge_Sprite_4 = Part<engine::UISprite>(t, "8. Challenge4/Challenge_Sprite_4/Challenge_Sprite_4_dot");
-    if (engine::Transform* h = t.Find("3d. Difficulty Highlight")) difficultyHighlight = &h->gameObject();
-    highlightEasy = t.Find("3d. Easy_Position");
-    highlightMedium = t.Find("3d. Medium_Position");
-    highlightHard = t.Find("3d. Hard_Position");
-    progressSlider = Part<engine::UIProgressBar>(t, "4. Progress Bar");
-    topMessageController = Part<TopMessageController>(t, "Top Message Panel");
-}
-
-int levelDetailsController::CompletedValues(const std::string& id) {
-    GameData& data = GameData::Main();
-    int count = data.GetInt(StorageKeys::LevelCompleted(id)) == 1;
-    for (int tier = 1; tier <= 3; ++tier) {
-        count += data.GetInt(StorageKeys::LevelScore(id, tier)) == 1;
-        count += data.GetInt(StorageKeys::TrickScore(id, tier)) == 1;
-        count += data.GetInt(StorageKeys::TargetTrick(id, tier)) == 1;
-    }
-    return count;
+    LevelDetailsPanel::FindParts(*this);
+    topMessageController = LevelDetailsPanel::Part<TopMessageController>(transform(), "Top Message Panel");
 }
 
 void levelDetailsController::UpdateDisplayedLevel(const std::string& levelNum) {
@@ -89,28 +56,36 @@ void levelDetailsController::UnlockedDifficulty() {
     currentDifficulty = unlockedDifficulty = tier;
 }
 
-std::string levelDetailsController::TargetTrickText(const std::string& name) {
-    const bool vowel = !name.empty() && std::string("AEIOU").find(name[0]) != std::string::npos;
-    std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return (vowel ? "Do an " : "Do a ") + lower;
-}
-
 void levelDetailsController::SetPanelText() {
     if (!levelData) return;
     const LevelChallenge& r = *levelData;
     if (levelNameLabel) levelNameLabel->text = r.levelName;
-    std::string rows[4] = {"Level complete", "Locked!", "Locked!", "Locked!"};
     const bool open = currentDifficulty <= 1 || unlockedDifficulty >= currentDifficulty;
+    // A closed tier says what opens it: every challenge of the tier below.
+    std::string rows[4] = {"Level complete", "", "", ""};
+    if (!open) {
+        rows[1] = "Locked!";
+        rows[2] = LockedTierText(currentDifficulty);
+    }
     if (open) {
         const int tier = currentDifficulty >= 3 ? 3 : currentDifficulty == 2 ? 2 : 1;
         rows[1] = std::string(tier == 2 ? "score " : "Score ") + std::to_string(r.LevelScore(tier)) + " points";
         rows[2] = "Do a " + std::to_string(r.TrickScore(tier)) + " point trick";
-        rows[3] = TargetTrickText(r.TargetTrickName(tier));
+        rows[3] = LevelDetailsPanel::TargetTrickText(r.TargetTrickName(tier));
     }
     engine::UILabel* labels[] = {challenge1Label, challenge2Label, challenge3Label, challenge4Label};
-    for (int i = 0; i < 4; ++i)
-        if (labels[i]) labels[i]->text = rows[i];
+    for (int i = 0; i < 4; ++i) {
+        if (!labels[i]) continue;
+        labels[i]->text = rows[i];
+        // Only a row with a challenge in it has a ring.
+        for (engine::Transform* ring : labels[i]->transform().children())
+            if (auto* sprite = ring->gameObject().GetComponent<engine::UISprite>()) sprite->SetEnabled(open || i == 0);
+    }
+}
+
+std::string levelDetailsController::LockedTierText(int tier) {
+    if (tier <= 1) return "";
+    return std::string("Meet all four ") + (tier >= 3 ? "MEDIUM" : "EASY") + " challenges first";
 }
 
 void levelDetailsController::SetHighScore() {
@@ -131,12 +106,8 @@ void levelDetailsController::UpdateFinishedSprites() {
         if (dots[i]) dots[i]->SetEnabled(met[i]);
 }
 
-engine::Transform* levelDetailsController::MarkerFor(int tier) const {
-    return tier <= 1 ? highlightEasy : tier == 2 ? highlightMedium : highlightHard;
-}
-
 void levelDetailsController::MoveDifficultyHihtlight() {
-    engine::Transform* marker = MarkerFor(currentDifficulty);
+    engine::Transform* marker = LevelDetailsPanel::MarkerFor(*this, currentDifficulty);
     if (!difficultyHighlight || !marker) return;
     if (auto* tween = difficultyHighlight->GetComponent<engine::TweenPosition>()) tween->SetEnabled(false);
     difficultyHighlight->transform().SetLocalPosition(marker->localPosition());
@@ -144,7 +115,7 @@ void levelDetailsController::MoveDifficultyHihtlight() {
 
 void levelDetailsController::AnimateDifficultyHighlight() {
     if (auto* system = runtime().FindService<engine::UISystem>(); system && !diffSwipe.empty()) system->PlaySound(diffSwipe);
-    engine::Transform* marker = MarkerFor(currentDifficulty);
+    engine::Transform* marker = LevelDetailsPanel::MarkerFor(*this, currentDifficulty);
     if (!difficultyHighlight || !marker) return;
     const float seconds = currentDifficulty >= 3 ? kHighlightToHardSeconds : kHighlightSeconds;
     auto* tween = engine::TweenPosition::Begin(*difficultyHighlight, seconds, marker->localPosition());
@@ -160,7 +131,7 @@ void levelDetailsController::UpdateDisplayedInfo(int diff) {
 }
 
 void levelDetailsController::SetProgressSlider() {
-    const int count = CompletedValues(levelNumber);
+    const int count = LevelDetailsPanel::CompletedValues(levelNumber);
     StopSequence("AnimateSlider");
     if (count == 0) {
         if (progressSlider) progressSlider->SetValue(0.0f);
@@ -168,7 +139,6 @@ void levelDetailsController::SetProgressSlider() {
     }
     StartSequence("AnimateSlider", CountUpProgressSlider(progressSlider, static_cast<float>(count) / 10.0f));
 }
-
 
 void levelDetailsController::OnClick() {
     if (!levelData) return;
@@ -189,6 +159,12 @@ void levelDetailsController::HighScoreClicked() {
     if (!gm) return;
     auto record = gm->challengeDictionary.Find(levelNumber);
     if (record && MenuHooks::showLeaderboard) MenuHooks::showLeaderboard(record->leaderboardId);
+}
+
+// The replays answer on their long-lived object; without it (tests) nothing happens.
+void levelDetailsController::BestRunClicked() {
+    if (engine::GameObject* replays = runtime().Find("Replays"))
+        replays->SendMessage("WatchBestRun", levelNumber, engine::SendMessageOptions::DontRequireReceiver);
 }
 
 }  // namespace dirtline

@@ -44,6 +44,9 @@ public:
     void UpdateDisplayedInfo(int diff);
     void UnlockedDifficulty();
     void SetPanelText();
+    // What a closed tier's panel says opens it ("Meet all four EASY challenges first"); empty
+    // for the first tier, which is always open.
+    static std::string LockedTierText(int tier);
     void SetHighScore();
     void UpdateFinishedSprites();
     void MoveDifficultyHihtlight();
@@ -51,17 +54,12 @@ public:
     void SetProgressSlider();
     void OnClick();
     void HighScoreClicked();
-
-    // "Do an " before a name starting with an upper-case vowel, "Do a " otherwise, then the
-    // name in lower case.
-    static std::string TargetTrickText(const std::string& trickName);
-    // The ten challenge values of a level that are met.
-    static int CompletedValues(const std::string& levelId);
+    // The level's best run in the replay viewer (best score, else best time).
+    void BestRunClicked();
 
 private:
     void Awake() override;
     void FindParts();
-    engine::Transform* MarkerFor(int tier) const;
     engine::Sequence DelayBeforeTweening();
     bool found_ = false;
 };

@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kSliderWait = 0.7f;
 constexpr float kPercentWait = 0.8f;
+constexpr float lockedShade = 0.55f;  // a closed world's card, darker
 
 // 60 x this frame's time: 1 at 60 frames a second. A frame of no time counts as one at 60.
 float FrameScale() {
@@ -84,6 +85,12 @@ void levelDifficultyController::DisableWorldButton() {
         percentageComplete->color = kSelectedColor;
         percentageComplete->text = ChallengesToUnlockText(n);
     }
+    // A closed world looks closed: the card dims, the lock stands where the progress would.
+    if (auto* card = GetComponent<engine::UISprite>()) card->color = glm::vec4(glm::vec3(card->color) * lockedShade, card->color.w);
+    if (engine::Transform* t = transform().Find("Progress Bar")) t->gameObject().SetActive(false);
+    if (engine::Transform* t = transform().Find("Lock")) t->gameObject().SetActive(true);
+    for (engine::UILabel* label : GetComponentsInChildren<engine::UILabel>())
+        if (label != percentageComplete) label->color = kGreyedColor;
 }
 
 int levelDifficultyController::CountCompleted(const std::vector<std::string>& levels) {

@@ -5,9 +5,9 @@
 #include "game/menus/MenuHooks.h"
 #include "game/menus/MenuLooks.h"
 #include "game/menus/ProgressSlider.h"
-#include "game/menus/levelDetailsController.h"
 #include "game/menus/levelListController.h"
 #include "game/progression/GameManager.h"
+#include "game/progression/LevelDetailsPanel.h"
 
 namespace dirtline {
 
@@ -27,7 +27,7 @@ void levelItemController::UpdateInfo() {
 }
 
 void levelItemController::SetProgressSlider() {
-    const int count = levelDetailsController::CompletedValues(levelNumber);
+    const int count = LevelDetailsPanel::CompletedValues(levelNumber);
     if (count == 0) {
         if (progressSlider) progressSlider->SetValue(0.0f);
         return;

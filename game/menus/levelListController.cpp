@@ -4,6 +4,7 @@
 
 #include "engine/ui/UI.h"
 #include "game/menus/LevelSelectBackgroundController.h"
+#include "game/menus/MenuLooks.h"
 #include "game/menus/TapToPlayController.h"
 #include "game/menus/levelDetailsController.h"
 #include "game/menus/levelItemController.h"
@@ -16,6 +17,8 @@ namespace {
 const glm::vec3 kRowStartPosition{-159.0f, -58.0f, 0.0f};
 constexpr float kRowX = -176.0f;
 constexpr int kRowLayer = 8;
+const glm::vec4 kRowColor{0.16f, 0.18f, 0.23f, 0.95f};      // a row's plain face
+const glm::vec4 kRowChosenText{0.08f, 0.08f, 0.10f, 1.0f};  // dark words on the orange of the chosen row
 
 }  // namespace
 
@@ -88,6 +91,7 @@ void levelListController::UpdateDetails() {
     if (gm && !gm->lastPlayedLevel.empty()) selected = gm->levelIdentifier;
     else if (!challengeList.empty()) selected = challengeList.front();
     currentlySelectedLevel = selected;
+    HighlightSelectedRow();
     if (levelDetailsController1) levelDetailsController1->UpdateDisplayedLevel(selected);
     if (bgController && gm) bgController->UpdateTarget(gm->ReturnChallengesForLevel(selected)->levelWorld);
 }
@@ -97,6 +101,7 @@ void levelListController::UpdateLevelDetails(const std::string& level) {
     const int oldIndex = IndexOf(currentlySelectedLevel);
     const int newIndex = IndexOf(level);
     currentlySelectedLevel = level;
+    HighlightSelectedRow();
     if (bgController && GameManager::Instance)
         bgController->UpdateTarget(GameManager::Instance->ReturnChallengesForLevel(level)->levelWorld);
 
@@ -120,6 +125,23 @@ void levelListController::UpdateLevelDetails(const std::string& level) {
         inTween->to = detailsMiddle->localPosition();
         inTween->Play(true);
         inTween->ResetToBeginning();
+    }
+}
+
+void levelListController::HighlightSelectedRow() {
+    for (engine::GameObject* row : rows) {
+        engine::Transform* wrapper = row->transform().Find("Wrapper");
+        auto* item = wrapper ? wrapper->gameObject().GetComponent<levelItemController>() : nullptr;
+        if (!item) continue;
+        const bool chosen = item->levelNumber == currentlySelectedLevel;
+        if (auto* button = wrapper->gameObject().GetComponent<engine::UIButton>()) {
+            button->defaultColor = chosen ? kSelectedColor : kRowColor;
+            button->hover = chosen ? kSelectedColor : glm::mix(kRowColor, glm::vec4(1.0f), 0.15f);
+            button->UpdateColor(true);
+        }
+        if (engine::Transform* name = wrapper->Find("Level Name"))
+            if (auto* label = name->gameObject().GetComponent<engine::UILabel>())
+                label->color = chosen ? kRowChosenText : kPlainColor;
     }
 }
 

@@ -44,6 +44,8 @@ public:
     void UpdateDetails();
     void UpdateLevelDetails(const std::string& level);
     void UpdateItemPositions();
+    // The chosen level's row takes the selected look (orange, dark text); the others the plain one.
+    void HighlightSelectedRow();
 
 private:
     void Awake() override;

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/VirtualButton.h"
+#include "game/menus/GameServicesScreen.h"
 #include "game/menus/MenuLooks.h"
 #include "game/progression/GameManager.h"
 
@@ -12,6 +13,8 @@ void menuButtonDriver::Start() {
 }
 
 void menuButtonDriver::Update() {
+    // A game-services screen over the menu takes the back key and the touches.
+    if (GameServicesScreen::IsOpen()) return;
     if ((button && button->releasedThisFrame) || engine::Input::backKeyUp()) Go();
 }
 

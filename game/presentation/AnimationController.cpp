@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/controls/inputManager.h"
 #include "game/progression/GameManager.h"
+#include "game/riding/RideEvents.h"
 #include "game/riding/bikeState.h"
 
 namespace dirtline {
@@ -54,6 +55,8 @@ constexpr float grindYawWrapTarget = 359.9f;
 }  // namespace
 
 AnimationController::AnimationController() {
+    Answers(RideEvents::restarted, &AnimationController::RideRestarted);
+    Answers(RideEvents::crashed, &AnimationController::RideCrashed);
     // Bound in the animation data and the scene.
     Answers("Pedal", &AnimationController::Pedal);
     Answers("PlayRandomIdleTrick", &AnimationController::PlayRandomIdleTrick);
@@ -318,6 +321,13 @@ engine::Sequence AnimationController::SetIsDoingRandomIdleTrick(float time) {
 }
 
 // --- Restart ---
+
+void AnimationController::RideRestarted() {
+    SetEnabled(true);
+    Reset();
+}
+
+void AnimationController::RideCrashed() { SetEnabled(false); }
 
 void AnimationController::Reset() {
     hasSkidded = false;

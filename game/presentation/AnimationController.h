@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
+#include "game/riding/RiderAnimation.h"
 
 namespace engine {
 class Animation;
@@ -18,7 +19,7 @@ namespace dirtline {
 class bikeState;
 class inputManager;
 
-class AnimationController : public engine::Component {
+class AnimationController : public engine::Component, public RiderAnimation {
 public:
     bikeState* bikeState_ = nullptr;
     inputManager* inputManager_ = nullptr;
@@ -44,14 +45,17 @@ public:
     AnimationController();
 
     void StartIdle();
-    void StartIdleHopOn();
+    void StartIdleHopOn() override;
     void Pedal();
     void PlayRandomIdleTrick();
-    bool IdleTrickPlaying() const { return _IdleTrickPlaying; }
+    bool IdleTrickPlaying() const override { return _IdleTrickPlaying; }
     void Skid();
     void Reset();
 
 private:
+    // A restart switches the animation back on and starts the idle; a crash switches it off.
+    void RideRestarted();
+    void RideCrashed();
     void Start() override;
     void Update() override;
     void LateUpdate() override;

@@ -7,9 +7,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/progression/GameManager.h"
+#include "game/riding/RideEvents.h"
 #include "game/riding/bikeState.h"
 
 namespace dirtline {
+
+AudioController::AudioController() { Answers(RideEvents::restarted, &AudioController::Reset); }
 
 namespace {
 

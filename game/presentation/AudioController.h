@@ -31,6 +31,8 @@ public:
     bool skidSoundPlayed = false;
     bool crashSoundPlayed = false;
 
+    AudioController();
+
     void PlayHitNoiseAtVolume(float vol);
     // A restart: the crash and the skid may sound again.
     void Reset();

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/progression/GameManager.h"
+#include "game/riding/RideEvents.h"
 #include "game/riding/bikeState.h"
 
 namespace dirtline {
@@ -48,7 +49,10 @@ glm::vec3 SlerpVector(const glm::vec3& a, const glm::vec3& b, float t) {
 
 }  // namespace
 
-CameraFollow::CameraFollow() { Answers("ResetCameraLocation", &CameraFollow::ResetCameraLocation); }
+CameraFollow::CameraFollow() {
+    Answers("ResetCameraLocation", &CameraFollow::ResetCameraLocation);
+    Answers(RideEvents::restarted, &CameraFollow::ResetCameraLocation);
+}
 
 float CameraFollow::AvgBikeSpeed() {
     const float s = bikeBody_ ? glm::length(bikeBody_->velocity) : 0.0f;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FirstInstance.h"
 #include "engine/ui/UISystem.h"
 #include "game/menus/MenuHooks.h"
 #include "game/progression/GameManager.h"
@@ -24,16 +25,7 @@ std::string CurrentScene(engine::Runtime& runtime) {
 }  // namespace
 
 void MusicManager::Awake() {
-    if (Instance && Instance != this) {
-        // Out of play at once. Inside a frame the object goes at the frame's end; a scene built
-        // outside a frame keeps it inactive until that scene is unloaded, because the runtime
-        // would free it while it is still waking.
-        gameObject().SetActive(false);
-        if (runtime().inFrame()) runtime().Destroy(&gameObject());
-        return;
-    }
-    runtime().DontDestroyOnLoad(&gameObject());
-    Instance = this;
+    if (!engine::FirstInstanceWins(Instance, *this)) return;
     // The menus reach the music through these.
     MenuHooks::menuMusicPlaying = [] { return Instance && Instance->menuMusicIsPlaying; };
     MenuHooks::fadeInMenuMusic = [] {

@@ -1,5 +1,6 @@
 #include "game/progression/GameManager.h"
 
+#include "engine/core/FirstInstance.h"
 #include "game/progression/LevelCatalogue.h"
 #include "game/savedata/GameData.h"
 #include "game/savedata/StorageKeys.h"
@@ -9,16 +10,7 @@ namespace dirtline {
 GameManager::GameManager() : catalogueFile(LevelCatalogue::DefaultPath()) {}
 
 void GameManager::Awake() {
-    if (Instance && Instance != this) {
-        // Out of play at once. Inside a frame the object goes at the frame's end; a scene built
-        // outside a frame (start-up) keeps it inactive until that scene is unloaded, because
-        // the runtime would free it while it is still waking.
-        gameObject().SetActive(false);
-        if (runtime().inFrame()) runtime().Destroy(&gameObject());
-        return;
-    }
-    runtime().DontDestroyOnLoad(&gameObject());
-    Instance = this;
+    if (!engine::FirstInstanceWins(Instance, *this)) return;
 
     LevelSelectBackgroundType = 1;
     menuMusicIsFading = false;
@@ -35,16 +27,20 @@ void GameManager::Awake() {
     PopulateDifficulties();
     CreateUnlockChallenges();
 
-    GameData& data = GameData::Main();
-    diff2Unlocked = data.GetInt(StorageKeys::DiffUnlocked(2), 0) != 0;
-    diff3Unlocked = data.GetInt(StorageKeys::DiffUnlocked(3), 0) != 0;
-    diff4Unlocked = data.GetInt(StorageKeys::DiffUnlocked(4), 0) != 0;
-    diff5Unlocked = data.GetInt(StorageKeys::DiffUnlocked(5), 0) != 0;
+    ReadWorldUnlocks();
 
     CurrentScene = runtime().activeSceneName();
     sceneSubscription_ = runtime().SubscribeActiveSceneChanged(
         [this](const std::string&, const std::string& next) { CurrentScene = next; });
     GameData::countCompletedChallenges = [this] { return CalculateNoCompletedChallenges(); };
+}
+
+void GameManager::ReadWorldUnlocks() {
+    GameData& data = GameData::Main();
+    diff2Unlocked = data.GetInt(StorageKeys::DiffUnlocked(2), 0) != 0;
+    diff3Unlocked = data.GetInt(StorageKeys::DiffUnlocked(3), 0) != 0;
+    diff4Unlocked = data.GetInt(StorageKeys::DiffUnlocked(4), 0) != 0;
+    diff5Unlocked = data.GetInt(StorageKeys::DiffUnlocked(5), 0) != 0;
 }
 
 bool GameManager::LoadCatalogue() {

@@ -71,6 +71,10 @@ public:
     // Development shortcut: every challenge done but one, so finishing the first level gives 100%.
     void CompleteAllChallengesButOne();
 
+    // The unlocked-world flags from the store. Read when the manager wakes and again once the
+    // start-up load has brought in the saved data, which comes after the wake.
+    void ReadWorldUnlocks();
+
     // Filling the world lists from the catalogue, and the unlock table.
     void PopulateDifficulties();
     void CreateUnlockChallenges();

@@ -6,7 +6,7 @@
 #include "engine/platform/ContentFolder.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/JsonReader.h"
-#include "game/tricks/TrickCatalogue.h"
+#include "game/trick-catalogue/TrickCatalogue.h"
 
 
 namespace dirtline {
@@ -174,7 +174,18 @@ int LevelCatalogue::WorldOf(const std::string& identifier) {
     return c >= '1' && c <= '9' ? c - '0' : 0;
 }
 
-std::string LevelCatalogue::DefaultPath() { return engine::ContentFolder::Path("catalogue.json"); }
+namespace {
+std::string& FixedPath() {
+    static std::string path;
+    return path;
+}
+}  // namespace
+
+std::string LevelCatalogue::DefaultPath() {
+    return FixedPath().empty() ? engine::ContentFolder::Path("catalogue.json") : FixedPath();
+}
+
+void LevelCatalogue::UsePath(const std::string& path) { FixedPath() = path; }
 
 namespace {
 LevelCatalogue FromDocument(const engine::JsonReader::Result& parsed, const std::string& fileName);

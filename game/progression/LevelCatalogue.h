@@ -25,8 +25,10 @@ public:
     static const std::vector<Level>& Levels();
     // The world an identifier ends in, or 0 when it ends in none.
     static int WorldOf(const std::string& identifier);
-    // content/catalogue.json of this checkout.
+    // catalogue.json of the content folder, or the file UsePath fixed.
     static std::string DefaultPath();
+    // Fixes the catalogue the game manager reads (tests); an empty path goes back to the content's.
+    static void UsePath(const std::string& path);
 
     ChallengeDictionary challengeDictionary;
     bool advancedGrindsUnlocked = false;

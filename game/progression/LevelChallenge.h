@@ -3,7 +3,7 @@
 // thresholds and target lines of its three tiers.
 #include <string>
 
-#include "game/tricks/TrickSegment.h"
+#include "game/trick-catalogue/TrickSegment.h"
 
 namespace dirtline {
 

@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "game/progression/GameUnlock.h"
 #include "game/progression/LevelChallenge.h"
-#include "game/tricks/TrickSegment.h"
+#include "game/trick-catalogue/TrickSegment.h"
 
 namespace dirtline {
 

@@ -1,6 +1,9 @@
 #include "game/progression/gameInit.h"
 
+#include <string>
+
 #include "engine/platform/PreferenceStore.h"
+#include "game/progression/GameManager.h"
 #include "game/savedata/GameData.h"
 #include "game/savedata/StorageKeys.h"
 
@@ -38,7 +41,21 @@ void gameInit::SignedIn(bool success) {
 
 void gameInit::DataLoaded() {
     dataLoaded = true;
+    // The game manager woke before the saved data was in.
+    if (GameManager::Instance) GameManager::Instance->ReadWorldUnlocks();
     runtime().LoadScene(mainMenuScene);
+}
+
+void gameInit::OnApplicationPause(bool paused) {
+    if (paused) KeepDataOnDevice();
+}
+
+void gameInit::OnDestroy() { KeepDataOnDevice(); }
+
+void gameInit::KeepDataOnDevice() {
+    if (!dataLoaded) return;
+    std::string bytes;
+    GameData::TrySaveLocalData({}, bytes);
 }
 
 }  // namespace dirtline

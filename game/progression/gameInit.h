@@ -26,6 +26,13 @@ public:
 
 private:
     void Start() override;
+    // This component lives on the game manager's object for the whole run. Once the saved data
+    // is in, the device's copy is written when the game goes to the background and when it
+    // closes (the runtime's shutdown), so menu choices and counters are never lost with the
+    // window. Before the load there is nothing of the player's to write.
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+    void KeepDataOnDevice();
     void SignedIn(bool success);
     void DataLoaded();
     // Gone with the component, so a late answer from a layer finds nothing to touch.

@@ -39,6 +39,9 @@ engine::Sequence levelLoader::LoadOrWait() {
 }
 
 void levelLoader::LoadLevel() {
+    // What the scene left behind is no longer used by anything: let it go before the next
+    // scene loads its own.
+    runtime().UnloadUnusedAssets();
     GameManager* manager = GameManager::Instance;
     std::string target = manager && !manager->levelToLoad.empty() ? manager->levelToLoad : mainMenuScene;
     if (!runtime().HasScene(target)) {

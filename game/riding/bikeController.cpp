@@ -1,21 +1,19 @@
 #include "game/riding/bikeController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/animation/Animation.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/controls/inputManager.h"
-#include "game/hud/UIController.h"
-#include "game/presentation/AnimationController.h"
 #include "game/progression/GameManager.h"
 #include "game/progression/challengeController.h"
+#include "game/riding/RideEvents.h"
+#include "game/riding/RideScreen.h"
 #include "game/riding/bikeState.h"
 #include "game/riding/ragdollController.h"
-#include "game/presentation/AudioController.h"
-#include "game/dressing/particleManager.h"
-#include "game/presentation/CameraFollow.h"
 #include "game/savedata/GameData.h"
-#include "game/tricks/ScoreController.h"
-#include "game/tricks/trickController.h"
 
 namespace dirtline {
 
@@ -50,6 +48,9 @@ constexpr float tooSlowSquared = 25.0f;
 constexpr float tooSlowSeconds = 2.5f;
 constexpr float pumpInAirSeconds = 0.4f;
 constexpr float idleSpeed = 0.8f;
+// After the finish line the rider lets the bike run out: the pump no longer drives it and it
+// is braked to a stop (m/s² while a wheel is down), well inside the level's run-out.
+constexpr float runOutBrake = 10.0f;
 
 }  // namespace
 
@@ -59,17 +60,12 @@ bikeController::bikeController() {
 }
 
 void bikeController::Start() {
-    inputManager_ = GetComponent<inputManager>();
+    inputManager_ = GetComponent<RideControls>();
     bikeState_ = GetComponent<bikeState>();
     ragdollController_ = GetComponent<ragdollController>();
     challengeController_ = GetComponent<challengeController>();
     body_ = GetComponent<engine::Rigidbody>();
-    animController = GetComponent<AnimationController>();
-    scoreController = GetComponent<ScoreController>();
-    trickController_ = GetComponent<trickController>();
-    audioController = GetComponent<AudioController>();
-    if (engine::GameObject* camera = engine::GameObject::Find("Main Camera"))
-        mainCameraScript = camera->GetComponent<CameraFollow>();
+    animController = GetComponent<RiderAnimation>();
     frontWheel = engine::GameObject::Find("bike_mdl:FrontWheelControl");
     backWheel = engine::GameObject::Find("bike_mdl:RearWheelControl");
     bike = engine::GameObject::Find("riderAndBike");
@@ -108,6 +104,17 @@ void bikeController::Update() {
         resetBike();
         if (challengeController_) challengeController_->Reset();
     }
+    // A run plays out the same whenever it starts: the physics steps start over from the frame
+    // in which the first pump is seen, so the steps fall on the frames (and the controls reach
+    // the steps) exactly as in any other run started the same way.
+    if (!bikeState_->isActive && inputManager_->pumpCtrl && !IdleTrickPlaying() && !stepClockRestarted_) {
+        runtime().RestartFixedStepClock();
+        // Nor does what the physics carried over from earlier steps (the last run's contacts
+        // among them) reach into this run.
+        if (ragdollController_) ragdollController_->PrepareRunStart();
+        runtime().Service<engine::PhysicsWorld>().ForgetSimulationState();
+        stepClockRestarted_ = true;
+    }
     if (BothWheelsDown() && bikeState_->hasBoosted) bikeState_->hasBoosted = false;
     PumpReleaseCheck();
     if (!pumpReleased && BothWheelsUp() && inputManager_->pumpHeldForTime && !pumpTimerStarted)
@@ -134,9 +141,13 @@ float bikeController::SkidClipLength() const {
 void bikeController::FixedUpdate() {
     if (!bikeState_ || !inputManager_ || !body_) return;
     bikeState& s = *bikeState_;
-    const inputManager& in = *inputManager_;
+    const RideControls& in = *inputManager_;
     if (!s.isActive && in.pumpCtrl && !IdleTrickPlaying()) StartSequence();
     if (!s.hasCrashed) RotateBike();
+    if (s.hasFinishedLevel && !s.hasCrashed) {
+        RunOut();
+        return;
+    }
     if (canBoost && (in.shouldBoost || in.shouldRacer || engine::Input::GetKey("1") || engine::Input::GetKey("2")))
         BoostAndRacer();
     if (!BothWheelsUp()) {
@@ -151,6 +162,15 @@ void bikeController::FixedUpdate() {
     if (s.isPedalling || (in.pumpCtrl && (pumpReleased || !in.pumpHeldForTime))) PumpBike();
     else if (s.isPumping) s.isPumping = false;
     if (PegOnGrind() && in.pumpCtrl) PumpOnRail();
+}
+
+void bikeController::RunOut() {
+    if (BothWheelsUp()) return;
+    const glm::vec3 v = body_->velocity;
+    const float speed = glm::length(v);
+    if (speed <= 0.0f) return;
+    const float change = std::min(runOutBrake * engine::Time::fixedDeltaTime, speed);
+    body_->AddForce(-v / speed * change, engine::ForceMode::VelocityChange);
 }
 
 void bikeController::PumpBike() {
@@ -265,6 +285,7 @@ engine::Sequence bikeController::StartForce(float time) {
     body_->AddForce(glm::vec3(180.0f * a / (f * 50.0f), 0.0f, 0.0f), engine::ForceMode::Acceleration);
     startTimer = 0.0f;
     startTime = engine::Time::time;
+    startTimeExact_ = engine::Time::timeExact;
     InvokeRepeating("ApplyStartForce", 0.0f, startRepeatInterval);
 }
 
@@ -273,7 +294,9 @@ void bikeController::ApplyStartForce() {
         const float a = forceAdjustment;
         const float f = engine::Time::fixedDeltaTime;
         body_->AddForce(glm::vec3(5.0f * a / (f * 60.0f), 0.0f, 0.0f), engine::ForceMode::Acceleration);
-        startTimer = engine::Time::time - startTime;
+        // Measured on the precise clock and kept to the microsecond, so the last push falls the
+        // same way at any game time (the float clock's rounding grows with the time).
+        startTimer = static_cast<float>(std::round((engine::Time::timeExact - startTimeExact_) * 1.0e6) / 1.0e6);
     } else {
         CancelInvoke("ApplyStartForce");
     }
@@ -310,9 +333,18 @@ void bikeController::LateUpdate() {
     TooSlowCheck();
 }
 
+bool bikeController::LevelResultsFinal() const {
+    if (!bikeState_->hasFinishedLevel) return false;
+    const challengeController* challenges = challengeController_ ? challengeController_ : GetComponent<challengeController>();
+    return challenges && challenges->levelCompleted;
+}
+
 void bikeController::CheckIfCrashed() {
     bikeState& s = *bikeState_;
     if (!s.isActive) return;
+    // Once the level's end has been counted, the run's results stand: nothing the bike does
+    // afterwards is a crash.
+    if (LevelResultsFinal()) return;
     if (s.hasCrashed && !s.isRagdoll) {
         Crash();
     } else {
@@ -366,15 +398,16 @@ engine::Sequence bikeController::crashTimer() {
 }
 
 void bikeController::Crash() {
+    if (LevelResultsFinal()) return;
     ++crashCount;
     UpdateAchievements();
     if (ragdollController_) ragdollController_->EnableRagdoll(1);
     bikeState_->isRagdoll = true;
-    SetTricksAndAnimationEnabled(false);
     bikeState_->SetEnabled(false);
     bikeState_->PlayerCrashed();
     if (ragdollController_) ragdollController_->ApplyCrashForce();
-    if (inputManager_) inputManager_->DisableButtonsWithAlphaTween();
+    // The trick controller and the rider's animation stop; the riding controls fade out.
+    RideEvents::Raise(gameObject(), RideEvents::crashed);
     if (!bikeState_->hasFinishedLevel) {
         ClearMessageQueue();
         CrashMessage();
@@ -394,13 +427,11 @@ void bikeController::UpdateAchievements() {
 // --- Restart ---
 
 void bikeController::resetBike() {
-    ResetParticles();
     crashTimerStarted = false;
     StopSequence("crashTimer");
     pumpReleased = true;
     canBoost = false;
     rotateMultiplier = 0.0f;
-    SetTricksAndAnimationEnabled(true);
     bikeState_->SetEnabled(true);
     bikeState_->isActive = false;
     const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
@@ -417,21 +448,20 @@ void bikeController::resetBike() {
     transform().SetPosition(initialBikePos);
     transform().SetEulerAngles(initialBikeRot);
     bikeState_->ResetState();
-    ResetScoreController();
-    ResetTrickController();
-    ResetAudioFlags();
     body_->isKinematic = false;
     body_->angularVelocity = glm::vec3(0.0f);
     body_->velocity = glm::vec3(0.0f);
     Component::StartSequence("SetKinematicAfterOneFrame", SetKinematicAfterOneFrame());
     bikeState_->isSpinning = false;
-    ResetCameraLocation();
-    ResetAnimationController();
     CancelInvoke("ApplyStartForce");
     CancelInvoke("SkidForce");
     StopSequence("StartForce");
     StopSequence("ApplySkidForce");
     skidForceApplied = false;
+    stepClockRestarted_ = false;
+    // The score and trick controllers, the rider's animation and sound, the trails and the
+    // camera start afresh.
+    RideEvents::Raise(gameObject(), RideEvents::restarted);
 }
 
 // --- Connections to other components ---
@@ -440,61 +470,30 @@ bool bikeController::IdleTrickPlaying() const { return animController && animCon
 void bikeController::StartIdleHopOn() {
     if (animController) animController->StartIdleHopOn();
 }
-void bikeController::StartIdle() {
-    if (animController) animController->StartIdle();
-}
-// Its reset clears the skid and grind-rotation flags and the head turns, cancels its timers
-// and starts the idle.
-void bikeController::ResetAnimationController() {
-    if (animController) animController->Reset();
-}
-void bikeController::ResetScoreController() {
-    if (scoreController) scoreController->Reset();
-}
-void bikeController::ResetTrickController() {
-    if (trickController_) trickController_->Reset();
-}
-void bikeController::ResetCameraLocation() {
-    if (mainCameraScript) mainCameraScript->ResetCameraLocation();
-}
-void bikeController::SetTricksAndAnimationEnabled(bool on) {
-    if (trickController_) trickController_->SetEnabled(on);
-    if (animController) animController->SetEnabled(on);
-}
-
-// The pumping trails start afresh.
-void bikeController::ResetParticles() {
-    if (engine::GameObject* player = engine::GameObject::Find("2. Player"))
-        if (auto* particles = player->GetComponent<particleManager>()) particles->Reset();
-}
-// The crash and the finish skid may sound again.
-void bikeController::ResetAudioFlags() {
-    if (audioController) audioController->Reset();
-}
 
 // The in-level screen on "UI Root"; none in scenes without one.
-static UIController* InLevelScreen() {
+static RideScreen* InLevelScreen() {
     engine::GameObject* root = engine::GameObject::Find("UI Root");
-    return root ? root->GetComponent<UIController>() : nullptr;
+    return root ? root->GetComponent<RideScreen>() : nullptr;
 }
 bool bikeController::OverlayActive() const {
-    UIController* ui = InLevelScreen();
-    return ui && ui->overlayActive;
+    RideScreen* ui = InLevelScreen();
+    return ui && ui->OverlayActive();
 }
 void bikeController::BoostRacerTweenIn(const char* text) {
-    if (UIController* ui = InLevelScreen()) ui->BoostRacerTweenIn(text);
+    if (RideScreen* ui = InLevelScreen()) ui->BoostRacerTweenIn(text);
 }
 void bikeController::TopTextTweenIn(const char* text, float delay) {
-    if (UIController* ui = InLevelScreen()) ui->TopTextTweenIn(text, delay);
+    if (RideScreen* ui = InLevelScreen()) ui->TopTextTweenIn(text, delay);
 }
 void bikeController::CrashTweenIn() {
-    if (UIController* ui = InLevelScreen()) ui->CrashTweenIn();
+    if (RideScreen* ui = InLevelScreen()) ui->CrashTweenIn();
 }
 void bikeController::ClearMessageQueue() {
-    if (UIController* ui = InLevelScreen()) ui->ClearMessageQueue();
+    if (RideScreen* ui = InLevelScreen()) ui->ClearMessageQueue();
 }
 void bikeController::CrashMessage() {
-    if (UIController* ui = InLevelScreen()) ui->CrashMessage();
+    if (RideScreen* ui = InLevelScreen()) ui->CrashMessage();
 }
 
 }  // namespace dirtline

@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
+#include "game/riding/RideControls.h"
+#include "game/riding/RiderAnimation.h"
 
 namespace engine {
 class Rigidbody;
@@ -13,14 +15,8 @@ class Rigidbody;
 namespace dirtline {
 
 class bikeState;
-class inputManager;
 class ragdollController;
 class challengeController;
-class trickController;
-class ScoreController;
-class AnimationController;
-class CameraFollow;
-class AudioController;
 
 class bikeController : public engine::Component {
 public:
@@ -34,15 +30,13 @@ public:
     float racerGlitchMultiplierUp = 1.0f;
     float boostGlitchMultiplierAcross = 1.0f;
     float racerGlitchMultiplierAcross = 1.0f;
-    inputManager* inputManager_ = nullptr;
+    // The input manager's control values.
+    RideControls* inputManager_ = nullptr;
     bikeState* bikeState_ = nullptr;
     ragdollController* ragdollController_ = nullptr;
     challengeController* challengeController_ = nullptr;
-    AnimationController* animController = nullptr;
-    ScoreController* scoreController = nullptr;
-    trickController* trickController_ = nullptr;
-    CameraFollow* mainCameraScript = nullptr;
-    AudioController* audioController = nullptr;
+    // The rider's animation controller.
+    RiderAnimation* animController = nullptr;
     bool crashTimerStarted = false;
     float maxManualRotationSpeed = 1.8f;
     float startTime = 0.0f;
@@ -81,6 +75,10 @@ private:
     void FixedUpdate() override;
     void LateUpdate() override;
     void TooSlowCheck();
+    // After the finish: the bike is braked to rest.
+    void RunOut();
+    // The level's end has been counted (finished, and marked completed for the challenges).
+    bool LevelResultsFinal() const;
 
     engine::Sequence PumpInAirTimer();
     engine::Sequence crashTimer();
@@ -94,26 +92,21 @@ private:
     bool AllFourInAir() const;
     float SkidClipLength() const;
 
-    // Calls into the trick, score, animation, audio, particle, camera and interface
-    // components; each does nothing while that component is not in the scene.
+    // Calls into the rider's animation and the in-level screen; each does nothing while that
+    // part is not in the scene. The rest of the level answers the restart and the crash as
+    // events (RideEvents).
     bool IdleTrickPlaying() const;
     bool OverlayActive() const;
     void StartIdleHopOn();
-    void StartIdle();
-    void ResetAnimationController();
-    void ResetScoreController();
-    void ResetTrickController();
-    void ResetParticles();
-    void ResetAudioFlags();
-    void ResetCameraLocation();
     void BoostRacerTweenIn(const char* text);
     void TopTextTweenIn(const char* text, float delay);
     void CrashTweenIn();
     void ClearMessageQueue();
     void CrashMessage();
-    void SetTricksAndAnimationEnabled(bool on);
 
     engine::Rigidbody* body_ = nullptr;
+    double startTimeExact_ = 0.0;
+    bool stepClockRestarted_ = false;
 };
 
 }  // namespace dirtline

@@ -4,9 +4,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/progression/GameManager.h"
+#include "game/progression/challengeController.h"
 #include "game/riding/RidingLayers.h"
+#include "game/riding/TrickLog.h"
 #include "game/savedata/GameData.h"
-#include "game/tricks/trickController.h"
 
 namespace dirtline {
 
@@ -55,7 +56,7 @@ void bikeState::Start() {
     startPosition = transform().position();
     if (rider) startRiderPosition = rider->transform().position();
     body_ = GetComponent<engine::Rigidbody>();
-    trickController_ = GetComponent<trickController>();
+    trickController_ = GetComponent<TrickLog>();
     SetupLayermask();
 }
 
@@ -382,9 +383,22 @@ void bikeState::SetYRotation() {
 // --- Crash and reset ---
 
 void bikeState::PlayerCrashed() {
+    // Once the level's end has been counted the run's results stand: a knock after the finish
+    // line is no crash.
+    if (hasFinishedLevel)
+        if (const auto* challenges = GetComponent<challengeController>(); challenges && challenges->levelCompleted) return;
     hasCrashed = true;
     EnableShadow();
     spinSpeed = 0.0f;
+    // A crashed rider does nothing more: no manual or grind that was about to be recognised is,
+    // and none under way goes on.
+    for (const char* timer : {"ManualTrigger", "NoseManualTrigger", "StopManuals", "PeggerTrigger", "IcepickTrigger",
+                              "NosepickTrigger", "ResetGrindBoolsWithDelay", "CanTrickTrigger"})
+        StopSequence(timer);
+    isManualling = isNoseManualling = manualPaused = _manualStarted = _noseManualStarted = false;
+    isPegging = isIcepicking = isNosepicking = grindingPaused = false;
+    _peggerStarted = _icepickStarted = _nosepickStarted = _grindResetStarted = false;
+    canTrick = canTrickTimerStarted = false;
 }
 
 void bikeState::ResetState() {
@@ -503,8 +517,12 @@ void bikeState::LogFrontflipToTricks() {
 void bikeState::ScoreManualWithTricks() {
     if (trickController_) trickController_->ScoreManual();
 }
-// The blob shadow's controller is not in the game yet.
-void bikeState::EnableShadow() {}
-void bikeState::DisableShadow() {}
+// The blob shadow under the thrown rider: on at a crash, off again at the restart.
+void bikeState::EnableShadow() {
+    if (shadowController) shadowController->SendMessage("Enable", engine::SendMessageOptions::DontRequireReceiver);
+}
+void bikeState::DisableShadow() {
+    if (shadowController) shadowController->SendMessage("Disable", engine::SendMessageOptions::DontRequireReceiver);
+}
 
 }  // namespace dirtline

@@ -17,7 +17,7 @@ class Rigidbody;
 
 namespace dirtline {
 
-class trickController;
+class TrickLog;
 
 class bikeState : public engine::Component {
 public:
@@ -151,7 +151,7 @@ private:
     engine::GameObject* backPeg = nullptr;
     engine::GameObject* shadowController = nullptr;
     engine::Rigidbody* body_ = nullptr;
-    trickController* trickController_ = nullptr;
+    TrickLog* trickController_ = nullptr;  // the trick controller, which scores the flips
     int layermask = 270848;
     bool advancedGrindsEnabled = false;
 };

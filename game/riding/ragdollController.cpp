@@ -48,6 +48,7 @@ void ragdollController::OnEnable() {
     RecordBikeStartPosition();
     initialPlayerPos = transform().position();
     initialPlayerRot = transform().eulerAngles();
+    initialPlayerRotation_ = transform().rotation();
     riderAndBike = engine::GameObject::Find("riderAndBike");
     riderRoot = engine::GameObject::Find("Rider");
     if (riderRoot) {
@@ -167,7 +168,9 @@ void ragdollController::ApplyCrashForce() {
     player->AddTorque(playerObj->transform().right() * crashTorque);
     player->angularDrag = crashAngularDrag;
     player->mass = crashMass;
-    player->constraints = engine::RigidbodyConstraints::None;
+    // The bike tips and tumbles freely but stays on the riding plane: the track is only so
+    // deep, and a bike that drifted off it would fall through the world.
+    player->constraints = engine::RigidbodyConstraints::FreezePositionZ;
 }
 
 void ragdollController::DisableRagdoll() {
@@ -204,10 +207,29 @@ void ragdollController::DisableRagdoll() {
     ResetRiderPosition();
     ResetBikePosition();
     transform().SetPosition(initialPlayerPos);
-    transform().SetEulerAngles(initialPlayerRot);
+    // The exact start rotation: the Euler angles round it, and a restart must start where
+    // the level did, to the bit.
+    transform().SetRotation(initialPlayerRotation_);
     if (riderCollider) riderCollider->SetEnabled(true);
     if (engine::Rigidbody* player = PlayerBody()) ApplyRidingConstraints(*player);
     if (engine::Rigidbody* own = OwnBody()) ApplyRidingBodySettings(*own);
+}
+
+void ragdollController::PrepareRunStart() {
+    if (signController_) signController_->ResetSign();
+    // The bike waits where the level put it; the one free frame it had after the load or the
+    // restart may have turned it by a few billionths of a degree, and by how much depends on
+    // where that frame fell between physics steps.
+    transform().SetPosition(initialPlayerPos);
+    transform().SetRotation(initialPlayerRotation_);
+    // The rider and the bike take their start poses too: the idle clip has posed them by how
+    // long the player waited, and the bones the hop-on does not move would keep that pose.
+    ResetRiderPosition();
+    ResetBikePosition();
+    if (engine::Rigidbody* player = PlayerBody(); player && player->isKinematic) {
+        player->velocity = glm::vec3(0.0f);
+        player->angularVelocity = glm::vec3(0.0f);
+    }
 }
 
 void ragdollController::ApplyRidingConstraints(engine::Rigidbody& body) {

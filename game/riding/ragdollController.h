@@ -1,8 +1,9 @@
 #pragma once
 // Turns the rider into a ragdoll on a crash and back again on a restart: the limbs become
-// free bodies that carry on with the bike's motion, the bike leaves the riding plane and
-// tumbles, and a restart puts every bone and bike part back where the level started. Also
-// owns the riding body's settings (mass, drags, inertia, the riding-plane constraints).
+// free bodies that carry on with the bike's motion, the bike is let go to tip and tumble (on
+// the riding plane still), and a restart puts every bone and bike part back where the level
+// started. Also owns the riding body's settings (mass, drags, inertia, the riding-plane
+// constraints).
 // On "2. Player".
 #include <map>
 #include <memory>
@@ -61,6 +62,11 @@ public:
     void EnableRagdoll(int type);
     void ApplyCrashForce();
     void DisableRagdoll();
+    // At the first pump of a run: the waiting bike, the rider's pose and the sign are exactly
+    // as they were when the level started (the idle clip has moved the rider since, and the
+    // sign may have settled on the ground by a fraction of a millimetre), so every run starts
+    // from the same state, however long the player waited.
+    void PrepareRunStart();
     void RecordRiderStartPosition();
     void RecordBikeStartPosition();
     void ResetRiderPosition();
@@ -82,6 +88,7 @@ private:
     std::vector<engine::BoxCollider*> crashColliders_;
     glm::vec3 riderRootLocalPosition_{0.0f};
     glm::quat riderRootLocalRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat initialPlayerRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // what initialPlayerRot rounds
 };
 
 }  // namespace dirtline

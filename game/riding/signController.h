@@ -2,6 +2,7 @@
 // The level's knock-over sign: a loose prop that the rider can send flying, put back where it
 // stood whenever the rider restarts (and when the "u" key is released).
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
 
@@ -24,6 +25,7 @@ private:
     void Awake() override;
     void Update() override;
     engine::Rigidbody* body_ = nullptr;
+    glm::quat initRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // the exact start rotation (initRot rounds it)
     bool recorded_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/PreferenceStore.h"
@@ -61,6 +62,7 @@ int CurrentProgress() {
 }
 
 bool FileMissing(const std::string& path) {
+    if (engine::BackgroundWriter::PendingBytes(path)) return false;
     std::error_code ec;
     return std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found;
 }
@@ -76,7 +78,7 @@ std::optional<std::string> KeepBeside(const std::string& bytes, std::string& err
     for (int n = 1; n < 1000; ++n) {
         std::string target = path + ".replaced-" + std::to_string(n);
         std::error_code ec;
-        if (std::filesystem::exists(target, ec) || ec) continue;
+        if (engine::BackgroundWriter::PendingBytes(target) || std::filesystem::exists(target, ec) || ec) continue;
         if (!engine::FileIO::WriteWholeFileAtomic(target, bytes, &error)) return std::nullopt;
         return target;
     }
@@ -130,29 +132,33 @@ void GameData::TransferPlayerPrefs() {
         ++copied;
     }
     Main() = std::move(merged);
-    std::string bytes;
-    if (!TrySaveLocalData({}, bytes)) {
-        // Without the file the transfer is not done: the mark stays off and the next start
-        // tries again (the values are still in the preference store).
+    // Without the file the transfer is not done: the mark stays off and the next start tries
+    // again (the values are still in the preference store).
+    auto retried = [](bool) {
         engine::Log::Warning(kTag, "the one-time transfer of older settings will be retried at the next start");
-        return;
-    }
-    engine::PlayerPrefs::SetInt(StorageKeys::HasTransferredPlayerPrefs, 0);
-    engine::PlayerPrefs::Save();
-    engine::Log::Info(kTag, "transferred " + std::to_string(copied) + " values from the older settings");
+    };
+    std::string bytes;
+    TrySaveLocalData(retried, bytes, [copied](const std::string&) {
+        engine::PlayerPrefs::SetInt(StorageKeys::HasTransferredPlayerPrefs, 0);
+        engine::PlayerPrefs::Save();
+        engine::Log::Info(kTag, "transferred " + std::to_string(copied) + " values from the older settings");
+    });
 }
 
 void GameData::Save(std::function<void(bool)> callback) {
     if (countCompletedChallenges) countCompletedChallenges();
+    // The cloud copy follows once the file has landed, with the progress of this save.
+    const float progress = static_cast<float>(ProgressOf(Main().IntValues));
     std::string bytes;
-    if (!TrySaveLocalData(callback, bytes)) return;
-    if (!cloud) {
-        if (callback) callback(true);
-        return;
-    }
-    cloud->SetTotalPlayTime(static_cast<float>(Main().GetInt(StorageKeys::TotalProgress, 0)));
-    cloud->SaveData(SaveFileName, bytes, [callback](bool ok) {
-        if (callback) callback(ok);
+    TrySaveLocalData(callback, bytes, [callback, progress](const std::string& written) {
+        if (!cloud) {
+            if (callback) callback(true);
+            return;
+        }
+        cloud->SetTotalPlayTime(progress);
+        cloud->SaveData(SaveFileName, written, [callback](bool ok) {
+            if (callback) callback(ok);
+        });
     });
 }
 
@@ -202,7 +208,8 @@ void GameData::AdoptCloudCopy(const std::string& bytes, int local) {
     TrySaveLocalData({}, written);
 }
 
-bool GameData::TrySaveLocalData(const std::function<void(bool)>& callback, std::string& bytes) {
+bool GameData::TrySaveLocalData(const std::function<void(bool)>& callback, std::string& bytes,
+                                std::function<void(const std::string&)> landed) {
     const std::string path = LocalSaveFilePath();
     auto refuse = [&](const std::string& why) {
         engine::Log::Error(kTag, "cannot save " + path + ": " + why);
@@ -225,9 +232,19 @@ bool GameData::TrySaveLocalData(const std::function<void(bool)>& callback, std::
                                        " against " + std::to_string(ProgressOf(Main().IntValues)) + "); it is kept as " +
                                        *kept);
     }
-    if (!engine::FileIO::WriteWholeFileAtomic(path, *text, &error)) return refuse(error);
+    // From here the file is this store's: the write lands, or the old file stays.
     Main().loadedFrom_ = path;
-    bytes = std::move(*text);
+    bytes = *text;
+    engine::BackgroundWriter::Main().Write(
+        path, std::move(*text),
+        [path, callback, landed = std::move(landed), written = bytes](bool ok, const std::string& fault) {
+            if (!ok) {
+                engine::Log::Error(kTag, "cannot save " + path + ": " + fault);
+                if (callback) callback(false);
+                return;
+            }
+            if (landed) landed(written);
+        });
     return true;
 }
 

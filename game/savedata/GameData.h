@@ -49,9 +49,12 @@ public:
     static void Load(std::function<void()> callback = {});
 
     // Writes "Save.sav" whole and atomically (temporary file, flush, rename), so a crash or a
-    // full disk mid-write leaves the previous file in place. On failure reports false to
-    // callback (when given), logs, and leaves the store unchanged.
-    static bool TrySaveLocalData(const std::function<void(bool)>& callback, std::string& bytes);
+    // full disk mid-write leaves the previous file in place. The write goes through the
+    // background writer: true means it is queued (bytes holds what it writes), and landed(bytes)
+    // runs on the main loop once it is on disk. A save refused here, or a write that fails,
+    // reports false to callback (when given), logs, and leaves the store unchanged.
+    static bool TrySaveLocalData(const std::function<void(bool)>& callback, std::string& bytes,
+                                 std::function<void(const std::string&)> landed = {});
     // Reads "Save.sav" into Main. An empty or "null" document keeps the store and succeeds. A
     // value that is not a 32-bit integer is left out and logged; the others are read. A file
     // that cannot be read or parsed keeps the store, is moved aside (never deleted) and is

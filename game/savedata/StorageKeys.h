@@ -33,6 +33,8 @@ inline constexpr const char* advancedGrindsUnlocked = "advancedGrindsUnlocked";
 inline constexpr const char* advancedGrindsEnabled = "advancedGrindsEnabled";
 inline constexpr const char* glitchModeUnlocked = "glitchModeUnlocked";
 inline constexpr const char* glitchModeEnabled = "glitchModeEnabled";
+// 0 hides the rider's ghost (the best run ridden alongside); missing counts as on.
+inline constexpr const char* ghostEnabled = "ghostEnabled";
 inline constexpr const char* hasPlayedBefore = "hasPlayedBefore";
 inline constexpr const char* sfxAndAudioToggled = "sfxAndAudioToggled";
 inline constexpr const char* sfxToggled = "sfxToggled";

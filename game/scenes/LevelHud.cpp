@@ -11,6 +11,8 @@
 #include "engine/ui/UI.h"
 #include "game/controls/DisableInputForTime.h"
 #include "game/hud/ControlSpriteLook.h"
+#include "game/hud/InputModeDisplay.h"
+#include "game/hud/PanelKeys.h"
 #include "game/hud/UIController.h"
 #include "game/hud/detailsDismissController.h"
 #include "game/hud/okayButtonController.h"
@@ -26,6 +28,7 @@ constexpr float virtualHeight = 720.0f;
 const glm::vec4 cardColor{0.08f, 0.10f, 0.14f, 0.92f};
 const glm::vec4 buttonColor{0.16f, 0.19f, 0.25f, 1.0f};
 const glm::vec4 topTextBackColor{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 scorePlateColor{0.05f, 0.06f, 0.09f, 0.82f};
 
 // Panel depths: later ones draw over (and take touches before) earlier ones.
 enum Depth { hudDepth = 0, pauseButtonsDepth = 11, howToDepth = 12, tutorialDepth = 13,
@@ -125,6 +128,17 @@ engine::TweenPosition* SlidingCard(engine::GameObject* card, glm::vec3 out, glm:
     return tween;
 }
 
+// The riding controls (pump, spins, tricks, the stick) as against the panel buttons (pause,
+// help, restart, recording), which stay for every player.
+bool IsRidingControl(const engine::GameObject& control) {
+    for (engine::Transform* t : control.transform().children()) {
+        const std::string& n = t->gameObject().name;
+        for (const char* riding : {"pump_button", "spin_button", "alt_trick_button", "trick_modifier", "joystick"})
+            if (n.find(riding) != std::string::npos) return true;
+    }
+    return false;
+}
+
 // The riding controls as atlas sprites over their touch regions, fading with their panels.
 void DressRidingControls(engine::Runtime& rt, engine::GameObject* uiRoot) {
     const float width = virtualHeight * static_cast<float>(engine::Screen::width) /
@@ -148,6 +162,7 @@ void DressRidingControls(engine::Runtime& rt, engine::GameObject* uiRoot) {
             const glm::vec4 r = vc->region;
             const float side = std::min(r.z * width, r.w * virtualHeight);
             auto* look = control.AddComponent<ControlSpriteLook>();
+            if (IsRidingControl(control)) look->touchOnlyPanel = AddPanel(&control, hudDepth, true);
             look->button = dynamic_cast<engine::VirtualButton*>(vc);
             look->stick = dynamic_cast<engine::VirtualJoystick*>(vc);
             look->knobTravel = side * 0.25f;
@@ -186,9 +201,10 @@ void BuildTopText(engine::Runtime& rt, engine::GameObject* root) {
     engine::GameObject* panel = Child(rt, "Top Text Panel", root);
     AddPanel(panel, topTextDepth, true);
     engine::GameObject* in = Marker(rt, "challengeText_In", root, engine::UIAnchor::Side::Top, {0.0f, 80.0f});
-    engine::GameObject* shown = Marker(rt, "Top Text End Position", root, engine::UIAnchor::Side::Top, {0.0f, -70.0f});
+    // The message rests in the strip above the level panel's top edge (90 units down), clear of it.
+    engine::GameObject* shown = Marker(rt, "Top Text End Position", root, engine::UIAnchor::Side::Top, {0.0f, -46.0f});
     engine::GameObject* text = Child(rt, "2. Top Text", panel);
-    AddLabel(text, "", 52.0f, 900.0f, 6)->maxLineCount = 1;
+    AddLabel(text, "", 46.0f, 900.0f, 6)->maxLineCount = 1;
     auto* tween = text->AddComponent<engine::TweenTransform>();
     tween->from = &in->transform();
     tween->to = &shown->transform();
@@ -196,7 +212,7 @@ void BuildTopText(engine::Runtime& rt, engine::GameObject* root) {
     tween->method = engine::UITweener::Method::EaseOut;
     tween->SetEnabled(false);
     engine::GameObject* back = Child(rt, "Top Text Sprite", text);
-    AddSprite(back, "progress_bg", {760.0f, 76.0f}, topTextBackColor, 4, true)->SetEnabled(false);
+    AddSprite(back, "progress_bg", {760.0f, 62.0f}, topTextBackColor, 4, true)->SetEnabled(false);
 }
 
 void BuildTrickLine(engine::Runtime& rt, engine::GameObject* root) {
@@ -212,8 +228,13 @@ void BuildTrickLine(engine::Runtime& rt, engine::GameObject* root) {
     Marker(rt, "trickList_end", root, engine::UIAnchor::Side::Bottom, {0.0f, 150.0f});
     engine::GameObject* score = Marker(rt, "scoreText", root, engine::UIAnchor::Side::Bottom, {0.0f, 100.0f});
     AddLabel(score, "", 34.0f, 500.0f)->color = UIController::orange;
+    // The level score sits over the sky: white on a dark plate, with a dark outline, so it
+    // reads over any sky and scenery.
     engine::GameObject* level = Marker(rt, "levelScore", root, engine::UIAnchor::Side::TopLeft, {150.0f, -120.0f});
-    AddLabel(level, "0", 34.0f, 260.0f);
+    auto* levelLabel = AddLabel(level, "0", 34.0f, 260.0f, 6);
+    levelLabel->effectStyle = engine::UILabel::Effect::Outline;
+    levelLabel->effectColor = scorePlateColor;
+    AddSprite(Child(rt, "Score Plate", level), "button", {200.0f, 52.0f}, scorePlateColor, 5, true);
 }
 
 void BuildPauseButtons(engine::Runtime& rt, engine::GameObject* root) {
@@ -230,6 +251,9 @@ void BuildPauseButtons(engine::Runtime& rt, engine::GameObject* root) {
     PanelButton(rt, panel, "skipTutorialButton", "SKIP", {right, 0.0f}, false);
     PanelButton(rt, panel, "nextTutorialButton", "NEXT", {middle, 0.0f}, false);
     PanelButton(rt, panel, "restartTutorialButton", "RETRY", {middle, 0.0f}, false);
+    // The run so far watched again, and kept as a file.
+    PanelButton(rt, panel, "replayButton", "REPLAY", {-150.0f, 85.0f}, true);
+    PanelButton(rt, panel, "recordButton", "SAVE RUN", {150.0f, 85.0f}, true);
 }
 
 void BuildUnlockCard(engine::Runtime& rt, engine::GameObject* root) {
@@ -244,6 +268,7 @@ void BuildUnlockCard(engine::Runtime& rt, engine::GameObject* root) {
     details->maxLineCount = 5;
     engine::GameObject* okay = PanelButton(rt, card, "Okay Button", "OKAY!", {0.0f, -120.0f}, true, false);
     okay->AddComponent<okayButtonController>();
+    okay->AddComponent<DisableInputForTime>();  // a double tap presses once
 }
 
 void BuildTrickHowTo(engine::Runtime& rt, engine::GameObject* root) {
@@ -261,8 +286,25 @@ void BuildTrickHowTo(engine::Runtime& rt, engine::GameObject* root) {
         "MODIFIER: switch the modifier for a second set of tricks.",
         "GRINDS & MANUALS: land on a rail, or on one wheel, and hold it.",
     };
-    for (int i = 0; i < 6; ++i)
-        AddLabel(Child(rt, "How To Line", card, {0.0f, 150.0f - 56.0f * static_cast<float>(i)}), lines[i], 24.0f, 820.0f);
+    const char* keyLines[] = {
+        "PUMP: hold SPACE or UP on the way down a slope, let go on the way up.",
+        "LEAN: LEFT and RIGHT rotate the bike in the air; land level.",
+        "SPIN: hold X in the air for a 180 or more; / for the other way.",
+        "TRICKS: in the air, hold I, J, K or L (the trick stick) for a trick.",
+        "MODIFIER: hold LEFT SHIFT with a trick key for the second set.",
+        "R restarts, P pauses, H shows this card. A gamepad works too.",
+    };
+    // One set of words for touch players, one for keys; the input mode shows one of them.
+    engine::GameObject* touchWords = Child(rt, "Touch Hints", card);
+    engine::GameObject* keyWords = Child(rt, "Key Hints", card);
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec2 at{0.0f, 150.0f - 56.0f * static_cast<float>(i)};
+        AddLabel(Child(rt, "How To Line", touchWords, at), lines[i], 24.0f, 820.0f);
+        AddLabel(Child(rt, "How To Line", keyWords, at), keyLines[i], 24.0f, 820.0f);
+    }
+    auto* mode = root->AddComponent<InputModeDisplay>();
+    mode->touchHints = touchWords;
+    mode->keyHints = keyWords;
     engine::GameObject* okay = PanelButton(rt, card, "Trick Dismiss Button", "GOT IT!", {0.0f, -220.0f}, true, false);
     okay->AddComponent<trickDismissButton>();
 }
@@ -311,6 +353,7 @@ void BuildLevelHud(engine::Runtime& rt, engine::GameObject* uiRoot) {
     uiRoot->AddComponent<TrickLineText>();
     uiRoot->AddComponent<UIController>();
     uiRoot->AddComponent<detailsDismissController>();
+    uiRoot->AddComponent<PanelKeys>();
 }
 
 }  // namespace dirtline

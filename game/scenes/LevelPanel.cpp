@@ -144,7 +144,7 @@ void BuildProgressBar(engine::Runtime& rt, engine::GameObject* middle) {
     engine::GameObject* bar = Ensure(rt, middle, "4. Progress Bar", {0.0f, -165.0f}, &made);
     auto* progress = Ensure<engine::UIProgressBar>(bar);
     if (made || !progress->foregroundWidget) {
-        Sprite(bar, "progress_bg", {600.0f, 24.0f}, glm::vec4(1.0f), 1, true);
+        Sprite(bar, "progress_track", {600.0f, 24.0f}, glm::vec4(0.30f, 0.32f, 0.38f, 0.9f), 1, true);
         progress->foregroundWidget =
             Sprite(Ensure(rt, bar, "Progress Fill", {0.0f, 0.0f}), "progress_fg", {600.0f, 24.0f}, glm::vec4(1.0f), 2, true);
     }

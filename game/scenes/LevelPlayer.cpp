@@ -13,15 +13,15 @@
 #include "game/presentation/AnimationController.h"
 #include "game/presentation/AudioController.h"
 #include "game/presentation/BikeHitAudioController.h"
-#include "game/progression/EndOfLevelController.h"
 #include "game/progression/challengeController.h"
-#include "game/progression/endOfLevelCollider.h"
+#include "game/riding/EndOfLevelController.h"
+#include "game/riding/RidingLayers.h"
 #include "game/riding/bikeController.h"
 #include "game/riding/bikeState.h"
 #include "game/riding/crash_collision.h"
+#include "game/riding/endOfLevelCollider.h"
 #include "game/riding/pegCollision.h"
 #include "game/riding/physicsController.h"
-#include "game/riding/RidingLayers.h"
 #include "game/riding/ragdollController.h"
 #include "game/riding/rail_collider.h"
 #include "game/savedata/GameData.h"
@@ -87,6 +87,9 @@ engine::GameObject* BuildLevelPlayer(engine::Runtime& rt, const LevelData& level
     std::vector<engine::SphereCollider*> pegContacts;
     for (const char* peg : {"front_peg", "back_peg"})
         if (engine::GameObject* o = Named(*player, peg)) {
+            // The peg's crash volume meets grind surfaces only: it sits on the peg contacts'
+            // layer (the bike's own layer passes through rails, so a volume there never fires).
+            o->layer = ridingLayers::PegContact;
             auto* sphere = o->AddComponent<engine::SphereCollider>();
             sphere->radius = 0.08f;
             sphere->isTrigger = true;

@@ -21,10 +21,14 @@
 #include "engine/render/Primitives.h"
 #include "game/controls/inputManager.h"
 #include "game/dressing/PropBuilder.h"
+#include "game/dressing/ShadowDistanceAdjuster.h"
+#include "game/dressing/atlasSwitcher.h"
+#include "game/dressing/runtimeCombine.h"
 #include "game/presentation/CameraFollow.h"
 #include "game/presentation/LevelMusicController.h"
 #include "game/progression/challengeController.h"
 #include "game/riding/RidingLayers.h"
+#include "game/riding/LevelFloor.h"
 #include "game/riding/bikeController.h"
 #include "game/riding/bikeState.h"
 #include "game/riding/physicsController.h"
@@ -124,6 +128,33 @@ engine::GameObject* AddPolygon(engine::Runtime& rt, engine::GameObject* parent, 
     return o;
 }
 
+// The world below the ground: a slab of the level's earth under the lowest terrain, wider
+// than the track and deep below it, so the camera never sees sky under the ground.
+void AddUnderground(engine::Runtime& rt, engine::GameObject* parent, const LevelData& level, const EnvironmentLook& look) {
+    constexpr float margin = 400.0f, depthBelow = 400.0f, depthBack = 80.0f;
+    bool any = false;
+    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, nearZ = 0.0f;
+    for (const LevelPolygon& p : level.terrain)
+        for (const glm::vec2& q : p.Points) {
+            const glm::vec3 at = p.position + glm::vec3(q, 0.0f);
+            const float z = p.position.z - p.PolygonMesh.Elevation;
+            if (!any) minX = maxX = at.x, minY = at.y, nearZ = z;
+            minX = std::min(minX, at.x);
+            maxX = std::max(maxX, at.x);
+            minY = std::min(minY, at.y);
+            nearZ = std::min(nearZ, z);
+            any = true;
+        }
+    if (!any) return;
+    engine::GameObject* o = Child(rt, "Underground", parent);
+    const glm::vec3 size{maxX - minX + 2.0f * margin, depthBelow, depthBack};
+    o->transform().SetPosition({(minX + maxX) * 0.5f, minY - depthBelow * 0.5f, nearZ + depthBack * 0.5f});
+    o->AddComponent<engine::MeshFilter>(engine::Primitives::Box(size));
+    auto* renderer = o->AddComponent<engine::MeshRenderer>();
+    renderer->isStatic = true;
+    Paint(o, {look.earth});
+}
+
 void AddRail(engine::Runtime& rt, engine::GameObject* parent, const LevelRail& r) {
     engine::GameObject* o = Child(rt, r.name, parent, ridingLayers::Grind);
     const glm::vec2 d = r.to - r.from;
@@ -137,6 +168,25 @@ void AddRail(engine::Runtime& rt, engine::GameObject* parent, const LevelRail& r
     o->AddComponent<engine::MeshRenderer>();
 }
 
+// The safety net under the level's ground and the walls that keep bodies on the riding plane,
+// from the extent of the ground's polygons and the depth their colliders reach on both sides.
+void AddLevelFloor(engine::Runtime& rt, const LevelData& level) {
+    constexpr float leastDepthHalf = 0.8f;  // the rider and bike reach 0.3 either side while riding
+    glm::vec2 lo(1.0e9f), hi(-1.0e9f);
+    float depthHalf = 1.0e9f;
+    for (const auto* list : {&level.terrain, &level.manualPads})
+        for (const LevelPolygon& p : *list) {
+            for (const glm::vec2& q : p.Points) {
+                lo = glm::min(lo, q + glm::vec2(p.position));
+                hi = glm::max(hi, q + glm::vec2(p.position));
+            }
+            const float nearZ = p.position.z - p.PolygonCollider.Elevation;
+            const float farZ = nearZ + p.PolygonCollider.Extrude;
+            depthHalf = std::min({depthHalf, -nearZ, farZ});
+        }
+    if (lo.x > hi.x) return;  // no ground at all
+    LevelFloor::Build(rt, lo, hi, std::max(depthHalf, leastDepthHalf));
+}
 
 // The controls a rider touches, under "UI Root", in fractions of the screen.
 void BuildRidingControls(engine::Runtime& rt, engine::GameObject* uiRoot) {
@@ -207,6 +257,7 @@ void BuildLevelScene(engine::Runtime& rt, const LevelData& level) {
     const EnvironmentLook look = LookFor(level.skyType);
     for (const LevelPolygon& p : level.terrain) AddPolygon(rt, levelRoot, p, ridingLayers::Ground);
     for (const LevelPolygon& p : level.manualPads) AddPolygon(rt, levelRoot, p, ridingLayers::ManualPad);
+    AddLevelFloor(rt, level);
     for (const LevelRail& r : level.rails) AddRail(rt, levelRoot, r);
     for (engine::Transform* t : levelRoot->transform().children()) {
         engine::GameObject* o = &t->gameObject();
@@ -239,6 +290,7 @@ void BuildLevelScene(engine::Runtime& rt, const LevelData& level) {
     AddFinishLine(*finish);
 
     engine::GameObject* decoration = Child(rt, "Level Decoration", nullptr);
+    AddUnderground(rt, decoration, level, look);
     for (const LevelDecoration& d : level.decoration) {
         if (!d.kind.empty()) {
             // A prop stands with its foot at its position, scaled by its size's x.
@@ -257,6 +309,15 @@ void BuildLevelScene(engine::Runtime& rt, const LevelData& level) {
     for (const LevelPolygon& p : level.backdrop) {
         PaintPolygon(AddPolygon(rt, decoration, p, 0, false), level.backdrop, look);
     }
+
+    // The scenery never moves: it is drawn in static batches made as the level starts, with the
+    // shadow distance following the rider.
+    for (auto* renderer : decoration->GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (!renderer->GetComponentInParent<engine::Rigidbody>()) renderer->isStatic = true;
+    engine::GameObject* dressing = Child(rt, "Scene Dressing", nullptr);
+    dressing->AddComponent<runtimeCombine>();
+    dressing->AddComponent<ShadowDistanceAdjuster>();
+    Child(rt, "Atlas Switcher", nullptr)->AddComponent<atlasSwitcher>();  // goes again when one lives on
 
     engine::GameObject* sign = Child(rt, "Sign", nullptr);
     PlaceBox(sign, level.sign);
@@ -293,23 +354,36 @@ void BuildLevelScene(engine::Runtime& rt, const LevelData& level) {
     BuildLevelPlayer(rt, level);
 }
 
-std::string RegisterLevelFile(engine::Runtime& runtime, const std::string& path, std::string& error) {
+namespace {
+
+constexpr const char* mainMenuScene = "Main Menu";
+
+// Reads and checks a level file (and a tutorial's lesson) and gives the builder of its scene,
+// or none with error saying why.
+engine::Runtime::SceneBuilder LevelSceneBuilder(const std::string& path, const std::string& scene, std::string& error) {
     auto level = LoadLevelFile(path, error);
     if (!level) return {};
-    std::string scene = std::filesystem::path(path).stem().string();
     auto data = std::make_shared<const LevelData>(std::move(*level));
     if (IsTutorialScene(scene)) {
         // A tutorial is a level plus its lesson, kept in a file of its own.
         auto lesson = LoadTutorialFile(TutorialFilePath(scene), error);
         if (!lesson) return {};
         auto tutorial = std::make_shared<const TutorialData>(std::move(*lesson));
-        runtime.RegisterScene(scene, [data, tutorial](engine::Runtime& rt) {
+        return [data, tutorial](engine::Runtime& rt) {
             BuildLevelScene(rt, *data);
             BuildTutorialScene(rt, *data, *tutorial);
-        });
-        return scene;
+        };
     }
-    runtime.RegisterScene(scene, [data](engine::Runtime& rt) { BuildLevelScene(rt, *data); });
+    return [data](engine::Runtime& rt) { BuildLevelScene(rt, *data); };
+}
+
+}  // namespace
+
+std::string RegisterLevelFile(engine::Runtime& runtime, const std::string& path, std::string& error) {
+    std::string scene = std::filesystem::path(path).stem().string();
+    engine::Runtime::SceneBuilder builder = LevelSceneBuilder(path, scene, error);
+    if (!builder) return {};
+    runtime.RegisterScene(scene, std::move(builder));
     return scene;
 }
 
@@ -321,10 +395,21 @@ std::vector<std::string> RegisterLevelScenes(engine::Runtime& runtime) {
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        std::string error;
-        std::string scene = RegisterLevelFile(runtime, file.string(), error);
-        if (scene.empty()) engine::Log::Error("level", "refused: " + error);
-        else names.push_back(scene);
+        // Read and checked when the level opens, not at every start: the level tools and the
+        // tests check every shipped file. A file that fails then is refused with its message
+        // and the game goes back to the main menu instead of opening an empty scene.
+        std::string scene = file.stem().string();
+        runtime.RegisterScene(scene, [path = file.string(), scene](engine::Runtime& rt) {
+            std::string error;
+            engine::Runtime::SceneBuilder builder = LevelSceneBuilder(path, scene, error);
+            if (!builder) {
+                engine::Log::Error("level", "refused: " + error);
+                rt.LoadScene(mainMenuScene);
+                return;
+            }
+            builder(rt);
+        });
+        names.push_back(scene);
     }
     return names;
 }

@@ -1,7 +1,11 @@
 #include "game/scenes/LoadingScene.h"
 
+#include <array>
+
 #include "engine/ui/UI.h"
+#include "game/menus/LoadingProgress.h"
 #include "game/progression/levelLoader.h"
+#include "game/progression/loadMainMenu.h"
 
 namespace dirtline {
 
@@ -9,22 +13,56 @@ namespace {
 constexpr float spinSeconds = 0.6f;  // one turn of the loading wheel
 constexpr float wheelSize = 64.0f;
 const glm::vec4 wheelColor{1.0f, 0.6666667f, 0.0f, 1.0f};
+const glm::vec4 backdropTint{0.30f, 0.42f, 0.55f, 1.0f};
+const glm::vec4 barBack{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr float loaderWaitSeconds = 0.5f;  // the loader's wait once the menu music is quiet
+
+// Riding tips, one a visit, in turn.
+constexpr std::array<const char*, 8> tips = {
+    "Hold PUMP on the way down a slope and let go on the way up: that is where speed comes from.",
+    "Land with the bike level to the slope, or the line is lost.",
+    "Tricks done between two landings make one line; the longer the line, the bigger the score.",
+    "A spin and a trick in the same air count as one line with both in it.",
+    "Land on a rail with the pegs to grind it; lean to keep your balance.",
+    "Hold a manual on the flat for points between jumps.",
+    "The same trick twice in one line scores less the second time: mix them up.",
+    "Every level has three tiers of challenges; the harder tiers open once you ride it.",
+};
+int nextTip = 0;
+
+engine::GameObject* Child(engine::Runtime& rt, const std::string& name, engine::GameObject* parent, glm::vec2 at) {
+    engine::GameObject* o = rt.CreateObject(name, &parent->transform());
+    o->transform().SetLocalPosition(glm::vec3(at, 0.0f));
+    return o;
+}
+
+engine::UISprite* Sprite(engine::GameObject* o, const char* sprite, glm::vec2 size, glm::vec4 color, int depth) {
+    auto* s = o->AddComponent<engine::UISprite>();
+    s->spriteName = sprite;
+    s->SetDimensions(size.x, size.y);
+    s->color = color;
+    s->depth = depth;
+    return s;
+}
 }  // namespace
+
+const char* LoadingTip(int visit) { return tips[static_cast<size_t>(visit) % tips.size()]; }
 
 void BuildLoadingScene(engine::Runtime& runtime) {
     engine::GameObject* root = runtime.CreateObject("UI Root");
     root->AddComponent<engine::UIRoot>();
+    Child(runtime, "Camera", root, {})->AddComponent<engine::UICamera>();
+
+    // The screen: the menus' sky behind the logo, a tip and the progress of the wait.
+    Sprite(Child(runtime, "Backdrop", root, {}), "background", {4000.0f, 1000.0f}, backdropTint, -10);
+    Sprite(Child(runtime, "Logo", root, {0.0f, 160.0f}), "logo", {408.0f, 136.0f}, glm::vec4(1.0f), 1);
 
     // Four spokes on a hub, so the turn can be seen.
-    engine::GameObject* wheel = runtime.CreateObject("Loading Wheel", &root->transform());
-    wheel->transform().SetLocalPosition(glm::vec3(0.0f, 20.0f, 0.0f));
+    engine::GameObject* wheel = Child(runtime, "Loading Wheel", root, {-150.0f, -30.0f});
     for (int i = 0; i < 2; ++i) {
         engine::GameObject* spoke = runtime.CreateObject("Spoke", &wheel->transform());
         spoke->transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, 45.0f + 90.0f * static_cast<float>(i)));
-        auto* sprite = spoke->AddComponent<engine::UISprite>();
-        sprite->spriteName = "white";
-        sprite->SetDimensions(wheelSize, wheelSize / 6.0f);
-        sprite->color = wheelColor;
+        Sprite(spoke, "white", {wheelSize, wheelSize / 6.0f}, wheelColor, 2);
     }
     auto* spin = wheel->AddComponent<engine::TweenRotation>();
     spin->from = glm::vec3(0.0f);
@@ -33,16 +71,39 @@ void BuildLoadingScene(engine::Runtime& runtime) {
     spin->method = engine::UITweener::Method::EaseInOut;
     spin->SetEnabled(false);  // the loader plays it
 
-    engine::GameObject* text = runtime.CreateObject("Loading Label", &root->transform());
-    text->transform().SetLocalPosition(glm::vec3(0.0f, -50.0f, 0.0f));
+    engine::GameObject* text = Child(runtime, "Loading Label", root, {40.0f, -30.0f});
     auto* label = text->AddComponent<engine::UILabel>();
     label->text = "LOADING";
-    label->fontSize = 28.0f;
-    label->SetDimensions(400.0f, 40.0f);
+    label->fontSize = 34.0f;
+    label->SetDimensions(300.0f, 48.0f);
+    label->effectStyle = engine::UILabel::Effect::Outline;
+    label->depth = 2;
+
+    engine::GameObject* barObject = Child(runtime, "Progress Bar", root, {0.0f, -100.0f});
+    Sprite(barObject, "progress_bg", {520.0f, 22.0f}, barBack, 2)->type = engine::UISprite::Type::Sliced;
+    auto* fill = Sprite(Child(runtime, "Foreground", barObject, {}), "progress_fg", {520.0f, 22.0f}, glm::vec4(1.0f), 3);
+    fill->type = engine::UISprite::Type::Sliced;
+    auto* bar = barObject->AddComponent<engine::UIProgressBar>();
+    bar->foregroundWidget = fill;
+    bar->SetValue(0.0f);
+
+    engine::GameObject* tipObject = Child(runtime, "Tip", root, {0.0f, -220.0f});
+    auto* tip = tipObject->AddComponent<engine::UILabel>();
+    tip->text = LoadingTip(nextTip++);
+    tip->fontSize = 26.0f;
+    tip->SetDimensions(900.0f, 80.0f);
+    tip->maxLineCount = 2;
+    tip->effectStyle = engine::UILabel::Effect::Shadow;
+    tip->depth = 2;
 
     engine::GameObject* loaderObject = runtime.CreateObject("Loader");
     auto* loader = loaderObject->AddComponent<levelLoader>();
     loader->loadingTween = spin;
+    auto* progress = loaderObject->AddComponent<LoadingProgress>();
+    progress->bar = bar;
+    progress->expectedSeconds = spinSeconds + loaderWaitSeconds;
 }
+
+void BuildForwardingScene(engine::Runtime& runtime) { runtime.CreateObject("Forward")->AddComponent<loadMainMenu>(); }
 
 }  // namespace dirtline

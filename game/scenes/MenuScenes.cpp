@@ -10,6 +10,9 @@
 #include "game/achievements/AchievementManager.h"
 #include "game/corvid-utilities/leaderboards/CorvidLeaderboards.h"
 #include "game/corvid-utilities/social/CorvidSocial.h"
+#include "game/dressing/MainMenuShadowAdjust.h"
+#include "game/dressing/atlasSwitcher.h"
+#include "game/dressing/menu_background_controller.h"
 #include "game/menus/MenuHooks.h"
 #include "game/menus/MenuScreens.h"
 #include "game/presentation/LevelMusicController.h"
@@ -30,7 +33,7 @@ void ConnectGameServices() {
     namespace Social = CorvidUtilities::Social;
     MenuHooks::isSignedIn = [] { return Social::CorvidSocial::IsSignedIn(); };
     MenuHooks::signIn = [](std::function<void(bool)> done) { Social::CorvidSocial::SignIn(std::move(done)); };
-    MenuHooks::showAchievements = [] { engine::GameServicesStore::Main().ShowAchievementsUI(); };
+    MenuHooks::showAchievements = [] { engine::GameServicesStore::Main().achievements().ShowAchievementsUI(); };
     MenuHooks::showLeaderboard = [](const std::string& id) {
         if (id.empty()) Social::Leaderboards::CorvidLeaderboards::ShowLeaderboardUI(std::function<void(bool)>{});
         else
@@ -85,12 +88,17 @@ void BuildMainMenuScene(Runtime& rt) {
     EnsureGameManager(rt);
     ConnectGameServices();
     MenuAudio(rt, true);
+    rt.CreateObject("Atlas Switcher")->AddComponent<atlasSwitcher>();  // goes again when one lives on
+    GameObject* dressing = rt.CreateObject("Menu Background");
+    dressing->AddComponent<menu_background_controller>()->PlaceBackdrop();
+    dressing->AddComponent<MainMenuShadowAdjust>();
     BuildMainMenuScreen(rt, MenuRider());
     AchievementManager::AddToScene(rt);
 }
 
 void BuildDifficultySelectScene(Runtime& rt) {
     EnsureGameManager(rt);
+    rt.CreateObject("Atlas Switcher")->AddComponent<atlasSwitcher>();
     ConnectGameServices();
     MenuAudio(rt, false);
     BuildDifficultySelectScreen(rt);
@@ -98,6 +106,7 @@ void BuildDifficultySelectScene(Runtime& rt) {
 
 void BuildLevelSelectScene(Runtime& rt) {
     EnsureGameManager(rt);
+    rt.CreateObject("Atlas Switcher")->AddComponent<atlasSwitcher>();
     ConnectGameServices();
     MenuAudio(rt, false);
     BuildLevelSelectScreen(rt);

@@ -21,6 +21,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/Projector.h"
 #include "engine/render/Resources.h"
+#include "game/presentation/shadowController.h"
 
 namespace dirtline {
 
@@ -263,6 +264,9 @@ void RigBuilder::BuildBike(GameObject* riderAndBike) {
 void RigBuilder::Ragdoll(GameObject* bone, float mass, GameObject* connectedTo) {
     auto* body = bone->AddComponent<engine::Rigidbody>();
     body->mass = mass;
+    // A limb's joints and muscles resist its turning: a thrown rider's limbs still swing, and
+    // a rider lying on the ground stops twitching and falls asleep soon.
+    body->angularDrag = 1.0f;
     body->isKinematic = true;  // the ragdoll is off while riding
     body->detectCollisions = false;
     if (connectedTo) {
@@ -436,6 +440,11 @@ GameObject* RigBuilder::Build() {
     projector->orthographicSize = 0.55f;
     projector->farClipPlane = 30.0f;
     projector->material = runtime_.Service<engine::Resources>().LoadMaterial("Shadows/blob_shadow");
+    // Off until a crash throws the rider clear; it then follows the rider's hip.
+    projector->SetEnabled(false);
+    auto* follow = shadow->AddComponent<shadowController>();
+    follow->riderOrBike = 1;
+    follow->shadowHeight = 3.0f;
     auto trailMaterial = runtime_.Service<engine::Resources>().LoadMaterial("Effects/pump_trail");
     for (const char* name : {"Air Pump Trail", "Ground Pump Trail"}) {
         GameObject* trail = Make(name, player, kRearAxle + vec3(0, name[0] == 'A' ? 0.1f : -kRigWheelRadius + 0.03f, 0));

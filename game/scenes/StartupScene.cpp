@@ -5,12 +5,12 @@
 #include "engine/ui/UI.h"
 
 #include "game/corvid-utilities/cloudsave/CorvidCloud.h"
-#include "game/corvid-utilities/cloudsave/CorvidCloudGoogleImplementation.h"
+#include "game/corvid-utilities/cloudsave/CorvidCloudSavedGamesImplementation.h"
 #include "game/corvid-utilities/cloudsave/CorvidCloudStatusDisplay.h"
 #include "game/corvid-utilities/cloudsave/CorvidGameDataCloud.h"
 #include "game/corvid-utilities/core/CorvidPauseListener.h"
 #include "game/corvid-utilities/social/CorvidSocial.h"
-#include "game/corvid-utilities/social/CorvidSocialGoogleImplementation.h"
+#include "game/corvid-utilities/social/CorvidSocialLocalImplementation.h"
 #include "game/progression/GameManager.h"
 #include "game/progression/gameInit.h"
 #include "game/savedata/GameData.h"
@@ -60,10 +60,10 @@ void BuildStartupScene(engine::Runtime& runtime) {
     Core::CorvidPauseListener::Ensure(runtime);
     BuildCloudStatusOverlay(runtime);
     init->initializeSocial = [](bool debugLogging) {
-        Social::CorvidSocial::Initialize(std::make_shared<Social::GooglePlay::CorvidSocialGoogleImplementation>(debugLogging));
+        Social::CorvidSocial::Initialize(std::make_shared<Social::CorvidSocialLocalImplementation>(debugLogging));
     };
     init->initializeCloud = [] {
-        CloudSave::CorvidCloud::Initialize(std::make_shared<CloudSave::CorvidCloudGoogleImplementation>(
+        CloudSave::CorvidCloud::Initialize(std::make_shared<CloudSave::CorvidCloudSavedGamesImplementation>(
             engine::SavedGameConflictStrategy::UseLongestPlaytime));
         GameData::cloud = &CloudSave::CorvidGameDataCloud::Instance();
     };

@@ -3,10 +3,11 @@
 #include "game/corvid-utilities/leaderboards/CorvidLeaderboards.h"
 #include "game/progression/GameManager.h"
 #include "game/progression/challengeController.h"
+#include "game/riding/RideEvents.h"
 #include "game/riding/bikeState.h"
 #include "game/savedata/GameData.h"
 #include "game/savedata/StorageKeys.h"
-#include "game/tricks/TrickCatalogue.h"
+#include "game/trick-catalogue/TrickCatalogue.h"
 #include "game/tricks/TrickLineText.h"
 #include "game/tricks/TrickLineTextBuilder.h"
 
@@ -23,6 +24,8 @@ constexpr const char* tutorialScenePrefix = "tutorial_";
 }  // namespace
 
 ScoreController::ScoreController() : lastTrick(TrickCatalogue::Empty()) {
+    // A restart drops the line and the level score.
+    Answers(RideEvents::restarted, &ScoreController::Reset);
     // A new high score goes to the level's leaderboard, with no answer expected.
     reportLeaderboardScore = [](int score, const std::string& leaderboardId) {
         if (!leaderboardId.empty())

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "game/tricks/Trick.h"
-#include "game/tricks/TrickSegment.h"
+#include "game/trick-catalogue/Trick.h"
+#include "game/trick-catalogue/TrickSegment.h"
 
 namespace dirtline {
 

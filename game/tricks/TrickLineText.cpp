@@ -6,6 +6,11 @@
 
 namespace dirtline {
 
+namespace {
+constexpr int shownRows = 2;
+constexpr int maxShortenings = 4;
+}  // namespace
+
 TrickLineText::TrickLineText() {
     Answers("MoveTrickTextOut", &TrickLineText::MoveTrickTextOut);
     Answers("AddTrickText", &TrickLineText::AddTrickText);
@@ -43,9 +48,16 @@ void TrickLineText::CreateCurrentTrickText(const TrickSegment& currentSegment, c
     numBackflips = currentSegment.numBackflips;
     numFrontflips = currentSegment.numFrontflips;
     if (!trickList) return;
+    // The label's own wrapping decides what fits: a line too long for two rows keeps its end,
+    // the newest tricks. The rows are counted with the label's row limit lifted, since a label
+    // cut to two rows would never show the third. Should "... " itself push the kept end onto
+    // a third row, it is cut again from its front.
+    const int rowLimit = trickList->maxLineCount;
+    trickList->maxLineCount = 0;
     trickList->text = finalText;
-    // The label's own wrapping decides what fits: a line too long for two rows keeps its end.
-    trickList->text = TrickLineTextBuilder::KeepLastTwoLines(trickList->text, trickList->WrappedLines());
+    for (int pass = 0; pass < maxShortenings && trickList->lineCount() > shownRows; ++pass)
+        trickList->text = TrickLineTextBuilder::KeepLastTwoLines(trickList->text, trickList->WrappedLines());
+    trickList->maxLineCount = rowLimit;
     trickList->text = TrickLineTextBuilder::Tidy(trickList->text);
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "game/tricks/TrickSegment.h"
+#include "game/trick-catalogue/TrickSegment.h"
 
 namespace engine {
 class UILabel;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/tricks/TrickSegment.h"
+#include "game/trick-catalogue/TrickSegment.h"
 
 namespace dirtline {
 

@@ -5,10 +5,11 @@
 #include "engine/animation/Animation.h"
 #include "engine/input/Input.h"
 #include "game/controls/inputManager.h"
+#include "game/riding/RideEvents.h"
 #include "game/riding/bikeState.h"
 #include "game/savedata/GameData.h"
+#include "game/trick-catalogue/TrickCatalogue.h"
 #include "game/tricks/ScoreController.h"
-#include "game/tricks/TrickCatalogue.h"
 
 namespace dirtline {
 
@@ -29,7 +30,17 @@ bool Between(float v, float lo, float hi) { return v > lo && v < hi; }
 
 }  // namespace
 
-trickController::trickController() : currentTrick(TrickCatalogue::Empty()), nextTrick(TrickCatalogue::Empty()) {}
+trickController::trickController() : currentTrick(TrickCatalogue::Empty()), nextTrick(TrickCatalogue::Empty()) {
+    Answers(RideEvents::restarted, &trickController::RideRestarted);
+    Answers(RideEvents::crashed, &trickController::RideCrashed);
+}
+
+void trickController::RideRestarted() {
+    SetEnabled(true);
+    Reset();
+}
+
+void trickController::RideCrashed() { SetEnabled(false); }
 
 // --- The catalogue and the stick ---
 
@@ -56,7 +67,7 @@ const Trick* trickController::TrickForStick(float a, bool modifier) {
     if (a > -112.5f && a <= -67.5f) return pick(11, 12);        // down: Turndown, Kickout
     if (a > -67.5f && a <= -22.5f) return pick(13, 14);         // down-right: Can-can, No foot can-can
     if (a >= 157.5f || a < -157.5f) return pick(24, 39);        // left: Barspin, Bikeflip
-    if (a >= -22.5f && a < 22.5f && a != 0.0f) return pick(29, 34);  // right: Tailwhip, Decade
+    if (a >= -22.5f && a < 22.5f) return pick(29, 34);          // right: Tailwhip, Decade
     return nullptr;
 }
 
@@ -149,6 +160,7 @@ void trickController::TrickControl() {
         engine::Input::GetKeyUp("s"))
         input.trickModifier = false;
     float a = input.trickCtrl;
+    bool stickOut = input.trickStickOut;
     if (engine::Input::GetKey("s")) {
         a = 70.0f;
     } else if (engine::Input::GetKey("a")) {
@@ -158,9 +170,14 @@ void trickController::TrickControl() {
     } else if (engine::Input::GetKey("c")) {
         a = 160.0f;
     }
+    if (engine::Input::GetKey("s") || engine::Input::GetKey("a") || engine::Input::GetKey("v") ||
+        engine::Input::GetKey("c"))
+        stickOut = true;
 
-    if (const Trick* selected = TrickForStick(a, input.trickModifier)) nextTrick = *selected;
-    if (a != 0.0f && nextTrick.id != 0) {
+    // A stick at rest selects nothing; out, every angle (straight right included) has a sector.
+    if (stickOut)
+        if (const Trick* selected = TrickForStick(a, input.trickModifier)) nextTrick = *selected;
+    if (stickOut && nextTrick.id != 0) {
         DoTrick(nextTrick);
         if (currentTrick.SameTrick(nextTrick)) return;
     }
@@ -170,7 +187,7 @@ void trickController::TrickControl() {
         loopAnimInProgress = true;
         float d = PlayClip(currentTrick.animName + "_end", loopFade, currentTrick.endAnimSpeed);
         StartSequence("SetNotTricking", SetNotTricking(d));
-    } else if (bikeState_->isTricking && a == 0.0f && !normAnimInProgress && !loopAnimInProgress &&
+    } else if (bikeState_->isTricking && !stickOut && !normAnimInProgress && !loopAnimInProgress &&
                !currentTrick.isLoopable) {
         normAnimInProgress = true;
         float d = PlayClip(currentTrick.animName + "_end", heldStartFade, currentTrick.endAnimSpeed);

@@ -7,7 +7,8 @@
 #include <functional>
 
 #include "engine/core/Engine.h"
-#include "game/tricks/Trick.h"
+#include "game/riding/TrickLog.h"
+#include "game/trick-catalogue/Trick.h"
 
 namespace engine {
 class Animation;
@@ -19,7 +20,7 @@ class bikeState;
 class inputManager;
 class ScoreController;
 
-class trickController : public engine::Component {
+class trickController : public engine::Component, public TrickLog {
 public:
     static constexpr int maxSpinSpeed = 700;
     static constexpr float spinAcceleration = 8.0f;
@@ -57,8 +58,8 @@ public:
     // Connections to the achievements' counters; empty until the achievements are in the scene.
     std::function<void()> achievementLogSpin, achievementLogTable, achievementLogBarspin;
 
-    // The air trick a stick angle selects, with or without the modifier; null for an angle in
-    // no sector (0, the stick at rest, among them).
+    // The air trick a stick pushed out at an angle selects, with or without the modifier; null
+    // for an angle on one of the two sector borders that belong to neither side.
     static const Trick* TrickForStick(float angle, bool modifier);
     // The looped form of a loopable base trick for a loop count: Double at 2 up to Insane at 5
     // and beyond; the empty trick for a count below 2 or any other trick.
@@ -68,9 +69,9 @@ public:
 
     void SetupTricks();
     void Reset();
-    void LogBackflip();
-    void LogFrontflip();
-    void ScoreManual();
+    void LogBackflip() override;
+    void LogFrontflip() override;
+    void ScoreManual() override;
 
     void Start() override;
     void Update() override;
@@ -80,6 +81,9 @@ public:
     float BikeYaw() const;
 
 private:
+    // A restart switches the trick work back on and clears it; a crash switches it off.
+    void RideRestarted();
+    void RideCrashed();
     void TrickControl();
     void DoTrick(const Trick& t);
     void DoSpins();

@@ -7,8 +7,8 @@
 #include "engine/ui/UISprite.h"
 #include "game/controls/inputManager.h"
 #include "game/hud/UIController.h"
-#include "game/progression/EndOfLevelController.h"
 #include "game/progression/GameManager.h"
+#include "game/riding/EndOfLevelController.h"
 #include "game/riding/bikeController.h"
 #include "game/riding/bikeState.h"
 

@@ -1,6 +1,6 @@
 #include "game/tutorials/endOfTrickTutorialCollider.h"
 
-#include "game/progression/EndOfLevelController.h"
+#include "game/riding/EndOfLevelController.h"
 #include "game/savedata/GameData.h"
 #include "game/tutorials/trickTutorialController.h"
 

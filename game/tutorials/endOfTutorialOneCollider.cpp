@@ -1,6 +1,6 @@
 #include "game/tutorials/endOfTutorialOneCollider.h"
 
-#include "game/progression/EndOfLevelController.h"
+#include "game/riding/EndOfLevelController.h"
 #include "game/savedata/GameData.h"
 #include "game/savedata/StorageKeys.h"
 #include "game/tutorials/tutorialOneController.h"

@@ -14,12 +14,16 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIWidget.h"
+#include "game/corvid-utilities/cloudsave/CorvidCloud.h"
+#include "game/corvid-utilities/cloudsave/CorvidCloudStatusDisplay.h"
+#include "game/corvid-utilities/social/CorvidSocial.h"
 #include "game/menus/levelItemController.h"
 #include "game/menus/levelListController.h"
-#include "game/progression/GameManager.h"
 #include "game/presentation/CameraFollow.h"
-#include "game/progression/EndOfLevelController.h"
+#include "game/progression/GameManager.h"
+#include "game/progression/LevelCatalogue.h"
 #include "game/progression/SceneFlow.h"
+#include "game/riding/EndOfLevelController.h"
 #include "game/riding/bikeController.h"
 #include "game/riding/bikeState.h"
 #include "game/savedata/GameData.h"
@@ -90,6 +94,41 @@ TEST_F(FlowGame, StartsAtStartUpAndATapTakesTheTestTrackThroughTheLoadingScene) 
     EXPECT_EQ(rt->FindService<SceneFlow>()->scenes, expected);
 }
 
+// The cloud status overlay comes with the first scene, stays through every scene change,
+// and shows while the cloud copy is written.
+TEST_F(FlowGame, TheCloudStatusShowsWhileTheCopyIsSavedAndOutlivesTheScenes) {
+    using CorvidUtilities::CloudSave::CorvidCloudStatusDisplay;
+    // The sign-in and cloud layers are process-wide: start them as a fresh launch does, free of
+    // operations an earlier run of the game in this process left unanswered.
+    CorvidUtilities::Social::CorvidSocial::Reset();
+    CorvidUtilities::CloudSave::CorvidCloud::Reset();
+    ASSERT_TRUE(rt->LoadSceneNow(StartupSceneName()));
+    ASSERT_TRUE(RunUntilScene("Main Menu", 30));
+    CorvidCloudStatusDisplay* status = CorvidCloudStatusDisplay::_instance;
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(status->canvasGroup && status->text && status->icon);
+    rt->RunFrames(10);
+    EXPECT_FALSE(status->_active);
+    EXPECT_EQ(status->canvasGroup->alpha, 0.0f);
+
+    bool saved = false, seenSaving = false;
+    GameData::Save([&](bool) { saved = true; });
+    for (int i = 0; i < 120 && !saved; ++i) {
+        seenSaving = seenSaving || (status->_active && status->text->text == "SAVE" && status->canvasGroup->alpha == 1.0f);
+        rt->RunFrames(1);
+    }
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(seenSaving);
+    rt->RunFrames(1);
+    EXPECT_EQ(status->canvasGroup->alpha, 0.0f) << "hidden once the save is over";
+
+    // Through the forwarding scene back to the menu: the same overlay, and only one.
+    ASSERT_TRUE(rt->LoadSceneNow("Load Main Menu"));
+    ASSERT_TRUE(RunUntilScene("Main Menu", 5));
+    EXPECT_EQ(CorvidCloudStatusDisplay::_instance, status);
+    EXPECT_EQ(rt->FindObjectsOfType<CorvidCloudStatusDisplay>(true).size(), 1u);
+}
+
 TEST_F(FlowGame, TheLevelListStartsALevelThroughTheLoadingScene) {
     ASSERT_TRUE(rt->LoadSceneNow(StartupSceneName()));
     ASSERT_TRUE(RunUntilScene("Main Menu", 5));
@@ -105,7 +144,7 @@ TEST_F(FlowGame, TheLevelListStartsALevelThroughTheLoadingScene) {
     auto* second = list->rows.at(1)->GetComponentInChildren<levelItemController>();
     const std::string id = second->levelNumber;  // the row goes with its scene
     const std::string scene = GameManager::Instance->ReturnChallengesForLevel(id)->levelFileName;
-    if (!rt->HasScene(scene)) GTEST_SKIP() << scene << " has no level file";
+    ASSERT_TRUE(rt->HasScene(scene)) << scene << " has no level file";
     Tap(&second->gameObject());  // selects it
     EXPECT_EQ(rt->activeSceneName(), "New Level Select");
     Tap(&second->gameObject());  // starts it
@@ -117,6 +156,11 @@ TEST_F(FlowGame, TheLevelListStartsALevelThroughTheLoadingScene) {
 }
 
 TEST_F(FlowGame, ALevelWithNoFileIsRefusedAndTheMenuStays) {
+    // A catalogue whose world 1 holds a level with no level file (every shipped level has one).
+    LevelCatalogue::UsePath(std::string(DIRTLINE_SOURCE_DIR) + "/tests/fixtures/catalogue-level-without-file.json");
+    struct Restore {
+        ~Restore() { LevelCatalogue::UsePath({}); }
+    } restore;
     ASSERT_TRUE(rt->LoadSceneNow(StartupSceneName()));
     ASSERT_TRUE(RunUntilScene("Main Menu", 5));
     rt->RunFrames(90);
@@ -143,7 +187,8 @@ TEST_F(FlowGame, ALevelWithNoFileIsRefusedAndTheMenuStays) {
             break;
         }
     }
-    if (!missing) GTEST_SKIP() << "every level of world 1 has its level file now";
+    ASSERT_NE(missing, nullptr) << "the fixture's world 1 has a level without a file";
+    EXPECT_EQ(scene, "1_not_built_yet");
     engine::LogCapture log;
     Tap(&missing->gameObject());  // selects it
     Tap(&missing->gameObject());  // and would start it

@@ -16,7 +16,7 @@
 #include "engine/ui/UIRoot.h"
 #include "game/hud/UIController.h"
 #include "game/progression/GameManager.h"
-#include "game/progression/endOfLevelCollider.h"
+#include "game/riding/endOfLevelCollider.h"
 #include "game/savedata/StorageKeys.h"
 #include "game/tutorials/diveColliderController.h"
 #include "game/tutorials/endOfTrickTutorialCollider.h"
@@ -197,27 +197,37 @@ TEST(PumpingTutorial, AScriptedRideThroughTheCommandLineFinishesAndRecordsTheTut
     const fs::path dir = fs::temp_directory_path() / ("dirtline-tutorial-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    // Pump held down the drop-in, the okay button of each card tapped (the release lesson, and
-    // two release reminders where pump is still held coming up a roller), pump on the down
-    // slopes and the landing.
-    std::ofstream(dir / "script.txt") << "0.0000 press Pump\n"
-                                         "0.6667 touch 1 down 640 480\n0.7000 touch 1 up 640 480\n"
-                                         "2.9167 touch 1 down 640 480\n2.9500 touch 1 up 640 480\n"
-                                         "3.5833 touch 1 down 640 477\n3.6167 touch 1 up 640 480\n"
-                                         "4.2500 touch 1 down 640 477\n4.2833 touch 1 up 640 480\n"
-                                         "4.3000 release Pump\n4.6000 press Pump\n4.9667 release Pump\n"
-                                         "5.6333 touch 1 down 640 480\n5.6667 touch 1 up 640 480\n"
-                                         "6.0167 press Pump\n"
-                                         "7.1500 touch 1 down 640 480\n7.1833 touch 1 up 640 480\n"
-                                         "7.2000 release Pump\n7.5833 press Pump\n8.0667 release Pump\n"
-                                         "8.7833 press Pump\n10.0333 release Pump\n";
+    // A rider who does what the cards say: pump going down, let go going up, tap each card's
+    // okay. The ride is recorded as a script, so it follows whatever the physics does today.
+    {
+        TutorialRun run("tutorial_1");
+        ASSERT_TRUE(run.ready());
+        run.runtime.Service<engine::InputSystem>().StartRecording((dir / "script.txt").string());
+        bool pumping = false;
+        const auto setPump = [&](bool want) {
+            if (want != pumping) run.Pump(want);
+            pumping = want;
+        };
+        setPump(true);
+        for (int frame = 0; frame < 60 * 40 && !run.state->hasFinishedLevel && !run.state->hasCrashed; ++frame) {
+            if (run.gm->isPaused && run.cardIn()) {
+                run.Okay();
+                continue;
+            }
+            const bool goingDown = run.body->velocity.y < 0.5f;
+            setPump(!run.state->isActive || (goingDown && run.anyWheelDown()) || (pumping && !run.anyWheelDown()));
+            run.Frames(1);
+        }
+        ASSERT_TRUE(run.state->hasFinishedLevel) << "the rider reached x " << run.x() << ": " << run.topText();
+        ASSERT_TRUE(run.runtime.Service<engine::InputSystem>().SaveRecording());
+    }
     LaunchOptions o;
     o.headless = true;
     o.dataDir = (dir / "data").string();
     o.level = "tutorial_1";
     o.inputFile = (dir / "script.txt").string();
     o.reportFile = (dir / "report.json").string();
-    o.frames = 900;
+    o.frames = 60 * 45;
     ASSERT_EQ(RunGame(o), 0);
     const auto report = nlohmann::json::parse(*engine::FileIO::ReadWholeFile(o.reportFile));
     EXPECT_EQ(report["scene"], "tutorial_1");

@@ -33,6 +33,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import designs  # noqa: E402
 import scenery  # noqa: E402
+import tutorials  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 CATALOGUE = ROOT / "content" / "catalogue.json"
@@ -45,10 +46,18 @@ MAX_RIDE_SLOPE = math.tan(math.radians(31))  # the wheels' rays hold the ground 
 # Over a crest of radius R a coasting bike leaves the ground at sqrt(GRAVITY * R): 18 m keeps it
 # down to 18 m/s, above any riding speed, so it flies only where the rider lets go into a lip.
 CREST_RADIUS = 18.0
-# A carry gap is planned for this share of the riding speed, its knuckle this share of the landing
-# ramp's length short of the planned landing.
-CARRY_SPEED = 0.97
+# A carry gap is planned for this share of the riding speed (what a rider who lets go at the
+# foot of the kicker keeps: the transition costs more than the climb), its knuckle this share of
+# the landing ramp's length short of the planned landing (an ordinary gap: half).
+CARRY_SPEED = 0.88
 CARRY_KNUCKLE = 0.2
+# The beam over a carry gap clears a flight this much faster than planned, by the rider's height.
+CARRY_BEAM_SPEED = 1.2
+RIDER_HEIGHT = 1.9
+# How far under the planned flight a landing ramp's knuckle stands.
+KNUCKLE_CLEARANCE = 0.6
+# The step down onto a manual pad.
+PAD_STEP = 0.35
 # The steepest gradient of the slow rise and fall a level's shape adds between sections.
 TREND_SLOPE = 0.09
 TROUGH_RADIUS = 4.0
@@ -136,6 +145,7 @@ class Track:
     rails: list = field(default_factory=list)
     posts: list = field(default_factory=list)
     pits: list = field(default_factory=list)
+    beams: list = field(default_factory=list)   # (x, y, w, h) crash boxes over carry gaps
     ramps: list = field(default_factory=list)   # (x0, x1) of each kicker's face, for its planks
     ledges: list = field(default_factory=list)  # (x0, y0, x1, y1, ground y) under each ledge
     jumps: list = field(default_factory=list)
@@ -260,20 +270,44 @@ class Track:
         # The landing ramp: a cosine from a knuckle at lip height down 2 * fall, its middle at
         # the planned landing, as steep as the flight comes down there but no steeper than the
         # wheels hold.
-        descent = (GRAVITY * t - vy) / vx
-        slope = min(max(descent, 0.25), MAX_RIDE_SLOPE)
-        drop = 2 * fall
-        length = max(math.pi * drop / (2 * slope), 6.0)
-        knuckle_x = land_x - length * (CARRY_KNUCKLE if carry else 0.5)
-        gap_floor = base - pit_depth
+        # The landing ramp: a cosine from a knuckle just under the flight down to below the
+        # planned landing, its middle (steepest) at the landing. The knuckle starts halfway
+        # along the flight and moves back (and up, staying under the flight) until the ramp is
+        # no steeper than the wheels hold. A carry gap's knuckle stays further along, so a
+        # rider who comes up short meets its face.
+        share = 0.7 if carry else 0.5
+        knuckle_x = lip_x + share * (land_x - lip_x)
+        while True:
+            tk = (knuckle_x - lip_x) / vx
+            knuckle_y = min(lip_y + vy * tk - GRAVITY * tk * tk / 2 - KNUCKLE_CLEARANCE, lip_y)
+            drop = 2 * (knuckle_y - land_y)
+            length = 2 * (land_x - knuckle_x)
+            if drop <= 0.0 or math.pi * drop / (2 * length) <= MAX_RIDE_SLOPE or knuckle_x <= lip_x + 1.0:
+                break
+            knuckle_x -= 0.25
+        if drop < 0.5:
+            drop, length = 0.5, max(length, 6.0)
+        gap_floor = min(base - pit_depth, knuckle_y - 0.6)
         if table or knuckle_x < lip_x + 2.0:
-            knuckle_x = max(knuckle_x, lip_x + 1.0)
+            # The deck runs on at lip height to the knuckle, then steps down onto the ramp.
             self.add(knuckle_x, lip_y)
+            if knuckle_y < lip_y - 0.02:
+                self.add(knuckle_x + 0.1, knuckle_y)
         else:
             self.add(lip_x + 0.4, gap_floor)
             self.add(knuckle_x - 1.2, gap_floor)
-            self.add(knuckle_x, lip_y)
+            self.add(knuckle_x, knuckle_y)
             self.pits.append(((lip_x + knuckle_x) / 2, gap_floor, knuckle_x - lip_x - 1.6))
+        if carry:
+            # A beam over the gap where the planned flight is back at lip height: a rider who
+            # comes much faster than planned (pumping everything, never letting off) flies
+            # higher there and hits it.
+            dx = 2 * vx * vy / GRAVITY
+            vf = v * CARRY_BEAM_SPEED
+            fx, fy = vf * math.cos(th), vf * math.sin(th)
+            tb = dx / fx
+            bottom = lip_y + fy * tb - GRAVITY * tb * tb / 2 + RIDER_HEIGHT
+            self.beams.append((lip_x + dx, bottom + 1.5, 0.6, 3.0))
         approach = self.speed_before_ramp
         self.ease(length, -drop)
         # A rider who comes in faster than planned (after a long roll-down the paced rider only
@@ -364,11 +398,16 @@ class Track:
                                self.y + 0.6 + vy * vy / (2 * GRAVITY), t))
 
     def manual_pad(self, length: float) -> None:
+        """A manual pad just below a small step down: the wheels leave the deck for a moment and
+        come down on the pad (rolling onto a pad does not count as being on it)."""
         x0, y0 = self.x, self.y
-        self.flat(length + 4.0)
-        a, b = x0 + 2.0, x0 + 2.0 + length
-        self.pads.append([[a, y0], [a + 0.4, y0 + 0.03], [b - 0.4, y0 + 0.03], [b, y0],
-                          [b, y0 - 0.5], [a, y0 - 0.5]])
+        self.flat(2.0)
+        self.add(self.x + 0.08, y0 - PAD_STEP)
+        low = y0 - PAD_STEP
+        self.flat(length + 2.0)
+        a, b = x0 + 2.08, x0 + 2.08 + length
+        self.pads.append([[a, low], [a + 0.4, low + 0.03], [b - 0.4, low + 0.03], [b, low],
+                          [b, low - 0.5], [a, low - 0.5]])
 
     def rail(self, length: float, fall_per_metre: float, ledge: bool) -> None:
         """A small kicker onto a bar that runs down beside the ground; a post stands under its
@@ -399,9 +438,11 @@ def build(identifier: str, level: dict) -> dict:
     t.speed = 0.0
     t.add(18.0, 0.0)
     t.speed = riding_speed(world)
-    max_air = {1: 0.9, 2: 1.05, 3: 1.2, 4: 1.4, 5: 1.6}[world]
+    max_air = {1: 1.0, 2: 1.15, 3: 1.3, 4: 1.5, 5: 1.7}[world]
     lip_scale = 0.8 + 0.15 * world
-    big_airtime = min(max(needs.airtime, 0.7), max_air)
+    # The big jump gives the world's most air, whatever the targets ask (they are set from
+    # what the skilled rider does on the level, so they must not shape it in turn).
+    big_airtime = max_air
     profile, _ = designs.shape_of(identifier)
     tokens = designs.sections_of(identifier, needs)
     rise = trend_heights(profile, world, len(tokens))
@@ -519,6 +560,9 @@ def to_document(level: dict, t: Track, ground: list, sign: tuple, finish: tuple,
     if t.posts:
         doc["crashObjects"] = [{"name": f"Post {i + 1}", "position": [r3(x), r3(y)], "size": [0.15, 0.2]}
                                for i, (x, y) in enumerate(t.posts)]
+    if t.beams:
+        doc.setdefault("crashObjects", []).extend(
+            {"name": f"Beam {i + 1}", "position": [r3(x), r3(y)], "size": [w, h]} for i, (x, y, w, h) in enumerate(t.beams))
     if t.pits:
         doc["crashVolumes"] = [{"name": f"Pit {i + 1}", "position": [r3(x), r3(y + 0.15)],
                                 "size": [r3(max(w, 0.5)), 0.3]} for i, (x, y, w) in enumerate(t.pits)]
@@ -566,13 +610,16 @@ def main(argv: list) -> int:
     levels = catalogue()
     chosen = [(k, v) for k, v in levels.items()
               if not args.levels or k in args.levels or v["levelFileName"] in args.levels]
-    if args.levels and len(chosen) != len(set(args.levels)):
+    lessons = [n for n in tutorials.names() if not args.levels or n in args.levels]
+    if args.levels and len(chosen) + len(lessons) != len(set(args.levels)):
         print("levelgen: unknown level in", args.levels, file=sys.stderr)
         return 2
     stale = 0
-    for identifier, level in chosen:
-        path = LEVELS / (level["levelFileName"] + ".json")
-        text = render(build(identifier, level))
+    jobs = [(LEVELS / (level["levelFileName"] + ".json"), lambda i=identifier, lv=level: build(i, lv))
+            for identifier, level in chosen]
+    jobs += [(LEVELS / (n + ".json"), lambda n=n: tutorials.build(n)) for n in lessons]
+    for path, make in jobs:
+        text = render(make())
         if args.check:
             if not path.exists() or path.read_text() != text:
                 print(f"{path.name}: differs from the generator's output")
@@ -580,7 +627,7 @@ def main(argv: list) -> int:
         else:
             path.write_text(text)
     if not args.check:
-        print(f"levelgen: wrote {len(chosen)} level files to {LEVELS}")
+        print(f"levelgen: wrote {len(jobs)} level files to {LEVELS}")
     return 1 if stale else 0
 
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Application.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/JsonReader.h"
@@ -25,11 +26,15 @@ std::string CorvidCloudLocalImplementation::FilePath(const std::string& filename
 
 void CorvidCloudLocalImplementation::SaveGameData(const std::string& filename, const Bytes& bytes,
                                                   std::function<void(bool)> callback) {
-    std::string error;
-    bool ok = engine::FileIO::WriteWholeFileAtomic(FilePath(filename), std::string(bytes.begin(), bytes.end()), &error);
-    if (ok) engine::PlayerPrefs::SetFloat(PlayTimeKey, CorvidCloud::TotalPlayTime);
-    else CorvidDebug::LogError("cannot write " + FilePath(filename) + ": " + error);
-    if (callback) callback(ok);
+    // Written off the main loop; the answer comes on it once the file has landed.
+    const std::string path = FilePath(filename);
+    const float playTime = CorvidCloud::TotalPlayTime;
+    engine::BackgroundWriter::Main().Write(path, std::string(bytes.begin(), bytes.end()),
+                                           [path, playTime, callback](bool ok, const std::string& error) {
+                                               if (ok) engine::PlayerPrefs::SetFloat(PlayTimeKey, playTime);
+                                               else CorvidDebug::LogError("cannot write " + path + ": " + error);
+                                               if (callback) callback(ok);
+                                           });
 }
 
 void CorvidCloudLocalImplementation::LoadGameData(const std::string& filename,

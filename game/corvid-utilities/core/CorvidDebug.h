@@ -28,9 +28,9 @@ public:
     // directly by "Reason: <reason>" when a reason is given.
     static void LogResult(bool success, const std::string& operationName, const std::string& errorReason = "",
                           std::source_location caller = std::source_location::current());
-    // Kept for callers that name the operation first; they log nothing.
-    static void LogResult(const std::string& /*operationName*/, bool /*success*/) {}
-    static void LogResult(const std::string& /*operationName*/, bool /*success*/, const std::string& /*errorReason*/) {}
+    // The operation named first is a mistake that would log nothing; it does not compile.
+    static void LogResult(const std::string& operationName, bool success) = delete;
+    static void LogResult(const std::string& operationName, bool success, const std::string& errorReason) = delete;
 
     // "[CORVID]", " [AREA]" (the second part of the caller's namespace, upper-cased, when it
     // has one), " (from <class>)" (when the caller is a member of a class), a space, the message.

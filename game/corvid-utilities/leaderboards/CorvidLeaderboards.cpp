@@ -15,7 +15,7 @@ void CorvidLeaderboards::ShowLeaderboardUI(std::function<void(bool)> callback) {
                                   if (callback) callback(false);
                               }))
         return;
-    GameServicesStore::Main().ShowLeaderboardUI(std::string(), LeaderboardTimeSpan::AllTime);
+    GameServicesStore::Main().leaderboards().ShowLeaderboardUI(std::string(), LeaderboardTimeSpan::AllTime);
     if (callback) callback(true);
 }
 
@@ -26,7 +26,7 @@ void CorvidLeaderboards::ShowLeaderboardUI(const std::string& leaderboardId, Lea
                                   if (callback) callback(GameServicesUIStatus::NotAuthorized);
                               }))
         return;
-    GameServicesStore::Main().ShowLeaderboardUI(leaderboardId, timeSpan, callback);
+    GameServicesStore::Main().leaderboards().ShowLeaderboardUI(leaderboardId, timeSpan, callback);
 }
 
 void CorvidLeaderboards::ShowLeaderboardUI(const std::string& leaderboardId, TimeScope timeScope,
@@ -36,7 +36,7 @@ void CorvidLeaderboards::ShowLeaderboardUI(const std::string& leaderboardId, Tim
                                   if (callback) callback(false);
                               }))
         return;
-    GameServicesStore::Main().ShowLeaderboardUI(leaderboardId, ToTimeSpan(timeScope));
+    GameServicesStore::Main().leaderboards().ShowLeaderboardUI(leaderboardId, ToTimeSpan(timeScope));
     if (callback) callback(true);
 }
 
@@ -46,7 +46,7 @@ void CorvidLeaderboards::ReportScore(int64_t score, const std::string& leaderboa
                                         if (callback) callback(false);
                                     }))
         return;
-    GameServicesStore::Main().SubmitScore(leaderboardId, score, [leaderboardId](engine::GameServicesStatus status) {
+    GameServicesStore::Main().leaderboards().SubmitScore(leaderboardId, score, [leaderboardId](engine::GameServicesStatus status) {
         Core::CorvidDebug::LogResult(status == engine::GameServicesStatus::Success, "ReportScore " + leaderboardId);
     });
 }
@@ -67,7 +67,7 @@ void CorvidLeaderboards::GetLeaderboard(const std::string& leaderboardId, BoardC
     board->range = range;
     board->loading = true;
     _loadingLeaderboard = board;
-    GameServicesStore::Main().LoadScores(
+    GameServicesStore::Main().leaderboards().LoadScores(
         leaderboardId, ToTimeSpan(timeScope),
         userScope == UserScope::FriendsOnly ? engine::LeaderboardCollection::Friends : engine::LeaderboardCollection::Public,
         range.from, range.count, [board, callback](engine::LeaderboardScores loaded) {
@@ -99,7 +99,7 @@ void CorvidLeaderboards::LoadUsers(const std::vector<std::string>& userIds,
                                         if (callback) callback({});
                                     }))
         return;
-    GameServicesStore::Main().LoadUsers(userIds, std::move(callback));
+    GameServicesStore::Main().signIn().LoadUsers(userIds, std::move(callback));
 }
 
 void CorvidLeaderboards::LoadPlayerCenteredScores(const std::string& leaderboardId, int rowCount,
@@ -111,7 +111,7 @@ void CorvidLeaderboards::LoadPlayerCenteredScores(const std::string& leaderboard
                 if (callback) callback({});
             }))
         return;
-    GameServicesStore::Main().LoadPlayerCenteredScores(leaderboardId, timeSpan, rowCount,
+    GameServicesStore::Main().leaderboards().LoadPlayerCenteredScores(leaderboardId, timeSpan, rowCount,
                                                        [callback](engine::LeaderboardScores loaded) {
                                                            if (callback) callback(std::move(loaded.scores));
                                                        });

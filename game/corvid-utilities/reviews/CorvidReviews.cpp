@@ -15,7 +15,7 @@ namespace Corvidworks::Utilities {
 namespace {
 
 constexpr const char* logTag = "Review";
-constexpr const char* flowName = "StartAndroidReviewFlow";
+constexpr const char* flowName = "StartReviewFlow";
 constexpr std::time_t secondsPerMinute = 60;
 constexpr std::time_t secondsPerHour = 60 * 60;
 
@@ -65,15 +65,15 @@ void CorvidReviews::Initialize() {
         WriteDate(LastPromptDateTimeKey, now);
     }
 
-    _androidReviewManager = CreateReviewClient ? CreateReviewClient() : std::make_unique<LocalReviewClient>();
-    _androidPlayReviewInfo.reset();
+    _reviewManager = CreateReviewClient ? CreateReviewClient() : std::make_unique<LocalReviewClient>();
+    _reviewInfo.reset();
     _isInitialized = true;
     engine::PlayerPrefs::Save();
 }
 
 void CorvidReviews::Shutdown() {
-    _androidReviewManager.reset();
-    _androidPlayReviewInfo.reset();
+    _reviewManager.reset();
+    _reviewInfo.reset();
     _launchCount = 0;
     _separateDaysPlayed = 1;
     _firstLaunchDateTime = _lastPromptDateTime = LocalDateTime();
@@ -112,27 +112,27 @@ bool CorvidReviews::FlowRunning() {
 }
 
 void CorvidReviews::StartFlow(bool openStoreUponFailure) {
-    if (!_androidReviewManager) return;
+    if (!_reviewManager) return;
     // One review card at a time: a second end of level during the flow asks nothing more.
     if (FlowRunning()) return;
     CorvidUtilities::Core::CorvidCoroutineRunner::Instance().StartSequence(
-        flowName, StartAndroidReviewFlow(openStoreUponFailure));
+        flowName, StartReviewFlow(openStoreUponFailure));
 }
 
-engine::Sequence CorvidReviews::StartAndroidReviewFlow(bool openStoreUponFailure) {
-    auto request = _androidReviewManager->RequestReviewFlow();
+engine::Sequence CorvidReviews::StartReviewFlow(bool openStoreUponFailure) {
+    auto request = _reviewManager->RequestReviewFlow();
     co_await engine::Until([request] { return request->isDone; });
     if (request->Error != ReviewErrorCode::NoError || !request->result) {
         if (openStoreUponFailure && request->Error != ReviewErrorCode::PlayStoreNotFound) OpenStorePage();
         co_return;
     }
-    _androidPlayReviewInfo = *request->result;
+    _reviewInfo = *request->result;
 
     // The client may have been replaced meanwhile (a new start in tests); use the live one.
-    if (!_androidReviewManager) co_return;
-    auto launch = _androidReviewManager->LaunchReviewFlow(*_androidPlayReviewInfo);
+    if (!_reviewManager) co_return;
+    auto launch = _reviewManager->LaunchReviewFlow(*_reviewInfo);
     co_await engine::Until([launch] { return launch->isDone; });
-    _androidPlayReviewInfo.reset();
+    _reviewInfo.reset();
     if (launch->Error == ReviewErrorCode::NoError) {
         UpdateLastPromptDateTime();
     } else if (openStoreUponFailure && launch->Error != ReviewErrorCode::PlayStoreNotFound) {

@@ -35,8 +35,8 @@ public:
     static inline int _separateDaysPlayed = 1;
     static inline LocalDateTime _firstLaunchDateTime;
     static inline LocalDateTime _lastPromptDateTime;
-    static inline std::unique_ptr<InAppReviewClient> _androidReviewManager;
-    static inline std::optional<PlayReviewInfo> _androidPlayReviewInfo;
+    static inline std::unique_ptr<InAppReviewClient> _reviewManager;
+    static inline std::optional<PlayReviewInfo> _reviewInfo;
 
     // The clock and the client the game uses; tests replace them before Initialize.
     static inline std::function<LocalDateTime()> Now = [] { return LocalDateTime::SystemNow(); };
@@ -60,7 +60,7 @@ public:
     static bool FlowRunning();
 
 private:
-    static engine::Sequence StartAndroidReviewFlow(bool openStoreUponFailure);
+    static engine::Sequence StartReviewFlow(bool openStoreUponFailure);
     static void StartFlow(bool openStoreUponFailure);
     // The stored date, or none when it is absent or no longer reads in the device's culture.
     static std::optional<LocalDateTime> ReadDate(const char* key);

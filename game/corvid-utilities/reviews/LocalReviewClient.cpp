@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileIO.h"
 #include "game/corvid-utilities/reviews/LocalDateTime.h"
@@ -51,10 +52,11 @@ std::shared_ptr<ReviewOperation<>> LocalReviewClient::LaunchReviewFlow(const Pla
     if (path.empty()) {
         memoryRecord_ += entry;
     } else {
+        // The read sees a record still being written; the new one is written off the main loop.
         std::string record = engine::FileIO::ReadWholeFile(path).value_or("");
-        std::string error;
-        if (!engine::FileIO::WriteWholeFileAtomic(path, record + entry, &error))
-            engine::Log::Warning(logTag, "the review prompt could not be recorded: " + error);
+        engine::BackgroundWriter::Main().Write(path, record + entry, [](bool ok, const std::string& error) {
+            if (!ok) engine::Log::Warning(logTag, "the review prompt could not be recorded: " + error);
+        });
     }
     engine::Log::Info(logTag, "the in-app review card was shown");
     auto operation = Answered<NoResult>(ReviewErrorCode::NoError);

@@ -168,7 +168,7 @@ TEST(AudioSynth, EveryRecipeOfTheGameRenders) {
         ASSERT_TRUE(clip) << name;
         EXPECT_GT(clip->length(), 0.05f) << name;
         float peak = 0.0f;
-        for (float s : clip->data) peak = std::max(peak, std::abs(s));
+        for (float s : clip->data()) peak = std::max(peak, std::abs(s));
         EXPECT_GT(peak, 0.05f) << name << " is silent";
         EXPECT_LE(peak, 1.0f) << name << " clips";
     }
@@ -189,13 +189,13 @@ TEST(AudioSynth, RecipesAreCheckedAndLoopsJoinSmoothly) {
     auto clip = AudioSynth::Render(
         "loop", R"({"seconds": 0.5037, "rate": 22050, "loop": true, "peak": 1, "layers": [{"frequency": 100}]})", error);
     ASSERT_TRUE(clip) << error;
-    float seam = std::abs(clip->data.front() - clip->data.back());
+    float seam = std::abs(clip->data().front() - clip->data().back());
     float step = 6.2831853f * 100.0f / 22050.0f;  // the largest step of the sine itself
     EXPECT_LT(seam, 2.0f * step);
     // The same recipe gives the same samples.
     auto again = AudioSynth::Render(
         "loop", R"({"seconds": 0.5037, "rate": 22050, "loop": true, "peak": 1, "layers": [{"frequency": 100}]})", error);
-    EXPECT_EQ(clip->data, again->data);
+    EXPECT_EQ(clip->data(), again->data());
 }
 
 TEST(UiSound, PlaysAtTheInterfaceVolumeAndNotAtZero) {

@@ -68,6 +68,7 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirLineNumber) {
         {"abc press Pump", "\"abc\" is not a time"},
         {"1.0", "no event"},
         {"1.0 jump", "unknown event \"jump\""},
+        {"4.4e68 press Pump", "later than a script can run"},
         {"1.0 press", "takes a button name"},
         {"1.0 tilt", "takes x, or x y z"},
         {"1.0 tilt 0.2 0.1", "takes x, or x y z"},

@@ -136,6 +136,46 @@ TEST_F(ResourcesTest, AHostileListIsRefusedWhole) {
 // Released is what only the cache holds: held assets stay the same objects, the rest are
 // made again from the list when asked for, and code-registered ones (nothing could remake
 // them) are kept.
+TEST_F(ResourcesTest, UnloadingUnusedAssetsLetsGoOfWhatNothingHolds) {
+    Write(R"({
+      "textures": { "grain": { "generate": "noise", "size": 4, "seed": 3 }, "check": { "generate": "checker", "size": 4 } },
+      "materials": { "dirt": { "texture": "grain" }, "rock": { "texture": "check" } }
+    })");
+    Runtime runtime;
+    auto& resources = runtime.Service<Resources>();
+    auto dirt = resources.LoadMaterial("dirt");
+    std::weak_ptr<Material> rock = resources.LoadMaterial("rock");
+    std::weak_ptr<Texture> check = rock.lock()->mainTexture;
+    resources.RegisterMaterial("code made", std::make_shared<Material>("code made", Material::Shader::Unlit));
+    ASSERT_TRUE(dirt && !rock.expired() && !check.expired());
+    ASSERT_EQ(resources.heldCount(), 5u);
+
+    runtime.UnloadUnusedAssets();
+    EXPECT_TRUE(rock.expired()) << "nothing held the rock material";
+    EXPECT_TRUE(check.expired()) << "nor its texture, once the material went";
+    EXPECT_EQ(resources.heldCount(), 3u) << "dirt, its texture and the registered material stay";
+    EXPECT_EQ(resources.LoadMaterial("dirt"), dirt);
+    EXPECT_TRUE(resources.LoadMaterial("code made"));
+    auto again = resources.LoadMaterial("rock");
+    ASSERT_TRUE(again && again->mainTexture) << "made again from the list";
+    EXPECT_EQ(again->mainTexture->width(), 4);
+
+    // Inside a frame the release waits for the objects destroyed in that frame.
+    struct Holder : Component {
+        std::shared_ptr<Material> held;
+        void Update() override {
+            runtime().Destroy(&gameObject());
+            runtime().UnloadUnusedAssets();
+        }
+    };
+    auto* holder = runtime.CreateObject("holder")->AddComponent<Holder>();
+    holder->held = std::move(dirt);
+    std::weak_ptr<Material> dirtSeen = holder->held;
+    again.reset();
+    runtime.RunFrames(1);
+    EXPECT_TRUE(dirtSeen.expired()) << "released after its holder was gone";
+}
+
 TEST(GameMaterials, TheGameContentHasTheMaterialsTheGameLoads) {
     Runtime runtime;  // the real content folder
     LogCapture log;

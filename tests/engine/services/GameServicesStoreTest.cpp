@@ -44,13 +44,13 @@ struct GameServicesStoreTest : ::testing::Test {
         store->SetClock([this] { return now; });
     }
     void SignInAs(const std::string& id, const std::string& name) {
-        store->SetSignInPrompt([id, name] { return GameServicesSignInAnswer{GameServicesStatus::Success, {id, name}}; });
-        store->SignIn({});
+        store->signIn().SetSignInPrompt([id, name] { return GameServicesSignInAnswer{GameServicesStatus::Success, {id, name}}; });
+        store->signIn().SignIn({});
         store->DeliverPending();
         ASSERT_TRUE(store->IsAuthenticated());
     }
     void Submit(const std::string& board, int64_t score) {
-        store->SubmitScore(board, score);
+        store->leaderboards().SubmitScore(board, score);
         store->DeliverPending();
     }
     LeaderboardScores Load(const std::string& board, LeaderboardTimeSpan span = LeaderboardTimeSpan::AllTime,
@@ -58,7 +58,7 @@ struct GameServicesStoreTest : ::testing::Test {
                            int count = 10) {
         LeaderboardScores out;
         out.status = GameServicesStatus::InternalError;
-        store->LoadScores(board, span, collection, start, count, [&](LeaderboardScores s) { out = std::move(s); });
+        store->leaderboards().LoadScores(board, span, collection, start, count, [&](LeaderboardScores s) { out = std::move(s); });
         store->DeliverPending();
         return out;
     }
@@ -67,7 +67,7 @@ struct GameServicesStoreTest : ::testing::Test {
                            GameServicesStatus expected = GameServicesStatus::Success) {
         SavedGameMetadata out;
         bool answered = false;
-        store->OpenWithAutomaticConflictResolution(name, strategy, [&](GameServicesStatus s, SavedGameMetadata m) {
+        store->savedGames().OpenWithAutomaticConflictResolution(name, strategy, [&](GameServicesStatus s, SavedGameMetadata m) {
             EXPECT_EQ(s, expected);
             out = m;
             answered = true;
@@ -80,13 +80,13 @@ struct GameServicesStoreTest : ::testing::Test {
         GameServicesStatus out = GameServicesStatus::NotFound;
         SavedGameMetadataUpdate update;
         update.totalPlayedSeconds = played;
-        store->CommitUpdate(game, update, data, [&](GameServicesStatus s, SavedGameMetadata) { out = s; });
+        store->savedGames().CommitUpdate(game, update, data, [&](GameServicesStatus s, SavedGameMetadata) { out = s; });
         store->DeliverPending();
         return out;
     }
     std::string Read(const SavedGameMetadata& game) {
         std::string out = "<none>";
-        store->ReadBinaryData(game, [&](GameServicesStatus s, std::string d) {
+        store->savedGames().ReadBinaryData(game, [&](GameServicesStatus s, std::string d) {
             if (s == GameServicesStatus::Success) out = d;
         });
         store->DeliverPending();
@@ -96,7 +96,7 @@ struct GameServicesStoreTest : ::testing::Test {
 
 TEST_F(GameServicesStoreTest, AnswersComeFromDeliveryNotFromTheCall) {
     bool answered = false;
-    store->SignIn([&](GameServicesStatus) { answered = true; });
+    store->signIn().SignIn([&](GameServicesStatus) { answered = true; });
     EXPECT_FALSE(answered);
     EXPECT_FALSE(store->IsAuthenticated()) << "the sign-in happens when it is delivered";
     // An answer that asks again waits for the next delivery.
@@ -113,7 +113,7 @@ TEST_F(GameServicesStoreTest, TheFrameLoopDeliversTheMainStoresAnswers) {
     GameServicesStore::Use(store.get());
     Runtime rt;
     bool answered = false;
-    store->Authenticate([&](GameServicesStatus) { answered = true; });
+    store->signIn().Authenticate([&](GameServicesStatus) { answered = true; });
     EXPECT_FALSE(answered);
     rt.RunFrames(1);
     EXPECT_TRUE(answered);
@@ -123,12 +123,12 @@ TEST_F(GameServicesStoreTest, TheFrameLoopDeliversTheMainStoresAnswers) {
 
 TEST_F(GameServicesStoreTest, SignInOutcomesAndTheRememberedPlayer) {
     GameServicesStatus status{};
-    store->Authenticate([&](GameServicesStatus s) { status = s; });
+    store->signIn().Authenticate([&](GameServicesStatus s) { status = s; });
     store->DeliverPending();
     EXPECT_EQ(status, GameServicesStatus::Canceled) << "nobody has signed in on this device yet";
 
-    store->SetSignInPrompt([] { return GameServicesSignInAnswer{GameServicesStatus::Canceled, {}}; });
-    store->SignIn([&](GameServicesStatus s) { status = s; });
+    store->signIn().SetSignInPrompt([] { return GameServicesSignInAnswer{GameServicesStatus::Canceled, {}}; });
+    store->signIn().SignIn([&](GameServicesStatus s) { status = s; });
     store->DeliverPending();
     EXPECT_EQ(status, GameServicesStatus::Canceled);
     EXPECT_FALSE(store->IsAuthenticated());
@@ -136,15 +136,15 @@ TEST_F(GameServicesStoreTest, SignInOutcomesAndTheRememberedPlayer) {
     SignInAs("p1", "Rider");
     Reopen();
     EXPECT_FALSE(store->IsAuthenticated()) << "a new session starts signed out";
-    store->Authenticate([&](GameServicesStatus s) { status = s; });
+    store->signIn().Authenticate([&](GameServicesStatus s) { status = s; });
     store->DeliverPending();
     EXPECT_EQ(status, GameServicesStatus::Success);
-    ASSERT_TRUE(store->CurrentPlayer());
-    EXPECT_EQ(store->CurrentPlayer()->displayName, "Rider");
+    ASSERT_TRUE(store->signIn().CurrentPlayer());
+    EXPECT_EQ(store->signIn().CurrentPlayer()->displayName, "Rider");
 
-    store->SignOut();
+    store->signIn().SignOut();
     Reopen();
-    store->Authenticate([&](GameServicesStatus s) { status = s; });
+    store->signIn().Authenticate([&](GameServicesStatus s) { status = s; });
     store->DeliverPending();
     EXPECT_EQ(status, GameServicesStatus::Canceled) << "a player who signed out is not signed back in silently";
 }
@@ -194,7 +194,7 @@ TEST_F(GameServicesStoreTest, FriendsBoardsAndCentredScores) {
         SignInAs("p" + std::to_string(i), "P" + std::to_string(i));
         Submit("board", i * 100);
     }
-    store->AddFriend({"p1", "P1"});
+    store->signIn().AddFriend({"p1", "P1"});
     LeaderboardScores friends = Load("board", LeaderboardTimeSpan::AllTime, LeaderboardCollection::Friends);
     ASSERT_EQ(friends.scores.size(), 2u) << "the player and the friend";
     EXPECT_EQ(friends.scores[0].userId, "p5");
@@ -202,7 +202,7 @@ TEST_F(GameServicesStoreTest, FriendsBoardsAndCentredScores) {
 
     SignInAs("p3", "P3");
     LeaderboardScores centred;
-    store->LoadPlayerCenteredScores("board", LeaderboardTimeSpan::AllTime, 3,
+    store->leaderboards().LoadPlayerCenteredScores("board", LeaderboardTimeSpan::AllTime, 3,
                                     [&](LeaderboardScores s) { centred = std::move(s); });
     store->DeliverPending();
     ASSERT_EQ(centred.scores.size(), 3u);
@@ -222,10 +222,10 @@ TEST_F(GameServicesStoreTest, TextsFromOutsideAreOnlyEverData) {
     SavedGameMetadata game = Open("x'); DELETE FROM saved_games;--");
     EXPECT_EQ(Commit(game, "data", 1), GameServicesStatus::Success);
     Reopen();
-    store->Authenticate({});
+    store->signIn().Authenticate({});
     store->DeliverPending();
-    EXPECT_EQ(store->ListSavedGames().size(), 1u);
-    EXPECT_EQ(store->CurrentPlayer()->displayName, "Robert'); DROP TABLE players;--");
+    EXPECT_EQ(store->savedGames().ListSavedGames().size(), 1u);
+    EXPECT_EQ(store->signIn().CurrentPlayer()->displayName, "Robert'); DROP TABLE players;--");
 }
 
 TEST_F(GameServicesStoreTest, SavedGamesPersistWithTheirPlayedTime) {
@@ -238,16 +238,22 @@ TEST_F(GameServicesStoreTest, SavedGamesPersistWithTheirPlayedTime) {
     Reopen();
     SavedGameMetadata before = game;
     EXPECT_EQ(Read(before), "<none>") << "not signed in";
-    store->Authenticate({});
+    store->signIn().Authenticate({});
     store->DeliverPending();
     EXPECT_EQ(Read(before), "<none>") << "not opened in this session";
     SavedGameMetadata reopened = Open("Save");
     EXPECT_DOUBLE_EQ(reopened.totalPlayedSeconds, 42.5);
     EXPECT_EQ(Read(reopened), std::string("bytes\0with zero", 15));
+    // Signing out closes what the session had open, even for the same player back again.
+    store->signIn().SignOut();
+    SignInAs("p1", "Al");
+    EXPECT_EQ(Read(reopened), "<none>") << "opened before the sign-out";
+    EXPECT_EQ(Commit(reopened, "late", 2), GameServicesStatus::InternalError);
+    reopened = Open("Save");
 
-    store->Delete(reopened);
+    store->savedGames().Delete(reopened);
     store->DeliverPending();
-    EXPECT_TRUE(store->ListSavedGames().empty());
+    EXPECT_TRUE(store->savedGames().ListSavedGames().empty());
 }
 
 TEST_F(GameServicesStoreTest, AnOpenSettlesTwoCopiesByTheStrategy) {
@@ -266,7 +272,7 @@ TEST_F(GameServicesStoreTest, AnOpenSettlesTwoCopiesByTheStrategy) {
         SavedGameMetadata game = Open("Save");
         ASSERT_EQ(Commit(game, "mine", 10), GameServicesStatus::Success);
         now += 60;
-        ASSERT_TRUE(store->AddConflictingCopy("Save", "other", c.otherPlayed));
+        ASSERT_TRUE(store->savedGames().AddConflictingCopy("Save", "other", c.otherPlayed));
         SavedGameMetadata settled = Open("Save", c.strategy);
         EXPECT_EQ(Read(settled), c.winner) << "other played " << c.otherPlayed;
         SavedGameMetadata again = Open("Save", c.strategy);
@@ -275,21 +281,21 @@ TEST_F(GameServicesStoreTest, AnOpenSettlesTwoCopiesByTheStrategy) {
 }
 
 TEST_F(GameServicesStoreTest, AchievementProgressKeepsTheHighestAndCompletesAtAHundred) {
-    ASSERT_TRUE(store->DefineAchievements({{"spins", "Spinner", ""}, {"runs", "Runner", ""}}));
+    ASSERT_TRUE(store->achievements().DefineAchievements({{"spins", "Spinner", ""}, {"runs", "Runner", ""}}));
     bool ok = true;
-    store->ReportProgress("spins", 10, [&](bool r) { ok = r; });
+    store->achievements().ReportProgress("spins", 10, [&](bool r) { ok = r; });
     store->DeliverPending();
     EXPECT_FALSE(ok) << "nobody signed in";
 
     SignInAs("p1", "Al");
     std::vector<std::pair<std::string, double>> reports = {{"spins", 40}, {"spins", 20}, {"runs", 150}};
-    for (auto& [id, pct] : reports) store->ReportProgress(id, pct);
-    store->ReportProgress("unknown", 50, [&](bool r) { ok = r; });
+    for (auto& [id, pct] : reports) store->achievements().ReportProgress(id, pct);
+    store->achievements().ReportProgress("unknown", 50, [&](bool r) { ok = r; });
     store->DeliverPending();
     EXPECT_FALSE(ok) << "an achievement the game does not have is refused";
 
     std::vector<AchievementState> list;
-    store->LoadAchievements([&](GameServicesStatus, std::vector<AchievementState> l) { list = std::move(l); });
+    store->achievements().LoadAchievements([&](GameServicesStatus, std::vector<AchievementState> l) { list = std::move(l); });
     store->DeliverPending();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].id, "runs");
@@ -297,8 +303,8 @@ TEST_F(GameServicesStoreTest, AchievementProgressKeepsTheHighestAndCompletesAtAH
     EXPECT_DOUBLE_EQ(list[0].percentCompleted, 100);
     EXPECT_DOUBLE_EQ(list[1].percentCompleted, 40);
     EXPECT_FALSE(list[1].completed);
-    ASSERT_TRUE(store->DefineAchievements({{"spins", "Spinner (renamed)", "d"}}));
-    EXPECT_DOUBLE_EQ(store->ListAchievements()[1].percentCompleted, 40) << "redefining keeps progress";
+    ASSERT_TRUE(store->achievements().DefineAchievements({{"spins", "Spinner (renamed)", "d"}}));
+    EXPECT_DOUBLE_EQ(store->achievements().ListAchievements()[1].percentCompleted, 40) << "redefining keeps progress";
 }
 
 TEST_F(GameServicesStoreTest, AFailedWriteIsReportedInSQLitesOwnWords) {
@@ -319,9 +325,9 @@ TEST_F(GameServicesStoreTest, AFailedWriteIsReportedInSQLitesOwnWords) {
         const char* reason;
     };
     const Case cases[] = {
-        {"a friend (two statements in a transaction)", [&] { store->AddFriend({"p2", "Bo"}); }, "friends are frozen"},
+        {"a friend (two statements in a transaction)", [&] { store->signIn().AddFriend({"p2", "Bo"}); }, "friends are frozen"},
         {"a score (a transaction)", [&] { Submit("board", 10); }, "scores are frozen"},
-        {"a sign-out (one statement)", [&] { store->SignOut(); }, "players are frozen"},
+        {"a sign-out (one statement)", [&] { store->signIn().SignOut(); }, "players are frozen"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -336,7 +342,7 @@ TEST_F(GameServicesStoreTest, AStoreThatCannotOpenAnswersWithErrors) {
     GameServicesStore broken((folder / "missing" / "deeper" / "x.sqlite3").string());
     EXPECT_FALSE(broken.isOpen());
     GameServicesStatus status{};
-    broken.SignIn([&](GameServicesStatus s) { status = s; });
+    broken.signIn().SignIn([&](GameServicesStatus s) { status = s; });
     broken.DeliverPending();
     EXPECT_EQ(status, GameServicesStatus::InternalError);
     EXPECT_FALSE(broken.IsAuthenticated());

@@ -212,6 +212,16 @@ TEST_F(UIFixture, SpritesDrawFromAReplacementAtlasOnceSet) {
 TEST(UIAtlasDescription, MistakesAreNamed) {
     std::string error;
     EXPECT_EQ(UIAtlas::FromDescription("{not json", nullptr, &error), nullptr);
+    // Sizes that would ask for an enormous texture, numbers that do not fit, hostile nesting.
+    for (const std::string& text :
+         {std::string(R"({"width": 4294967297, "sprites": []})"), std::string(R"({"width": -8, "sprites": []})"),
+          std::string(R"({"sprites": [{"name": "tall", "size": [4, 1000000], "layers": []}]})"),
+          std::string(R"({"padding": 1e999, "sprites": []})"), "{\"sprites\": " + std::string(100000, '[') + "}"}) {
+        error.clear();
+        EXPECT_EQ(UIAtlas::FromDescription(text, nullptr, &error), nullptr) << text.substr(0, 60);
+        EXPECT_FALSE(error.empty());
+        EXPECT_LT(error.size(), 300u) << error;
+    }
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(UIAtlas::FromDescription(R"({"sprites":[{"name":"blob","size":[8,8],"layers":[{"shape":"blob"}]}]})", nullptr, &error), nullptr);
     EXPECT_NE(error.find("blob"), std::string::npos);
@@ -234,4 +244,45 @@ TEST_F(UIFixture, SlicedSpritesKeepTheirBorders) {
     EXPECT_EQ(canvas.at(640 - 150 + 5, 360), glm::vec3(0, 0, 1));  // the left border stays 10 wide
     EXPECT_EQ(canvas.at(640 - 150 + 15, 360), glm::vec3(1, 0, 0)); // then the stretched middle
     EXPECT_EQ(canvas.at(640 + 100, 360 - 45), glm::vec3(0, 0, 1)); // the top border
+}
+
+// The same description painted at scale 2 (the large-screen atlas): twice the texels, and a
+// sliced sprite drawn from it keeps its frame 10 units wide on screen, not 20.
+TEST_F(UIFixture, AnAtlasPaintedAtScaleTwoKeepsItsSpritesSizeOnScreen) {
+    const char* desc = R"({"width":64,"padding":1,"sprites":[{"name":"frame","size":[30,30],"border":[10,10,10,10],"layers":[{"shape":"roundrect","color":"#0000ff"},{"shape":"roundrect","rect":[10,10,10,10],"color":"#ff0000"}]}]})";
+    std::string error;
+    auto sd = UIAtlas::FromDescription(desc, nullptr, &error);
+    auto hd = UIAtlas::FromDescription(desc, nullptr, &error, 2);
+    ASSERT_TRUE(sd && hd) << error;
+    const UIAtlas::Sprite* small = sd->GetSprite("frame");
+    const UIAtlas::Sprite* large = hd->GetSprite("frame");
+    EXPECT_EQ(large->width, 2 * small->width);
+    EXPECT_EQ(large->border, 2.0f * small->border);
+    EXPECT_EQ(hd->texture()->width(), 128);
+    EXPECT_FLOAT_EQ(hd->pixelSize, 0.5f);
+    // The layers are scaled with the canvas: the middle square spans texels 20 to 40 at scale 2,
+    // 10 to 20 at scale 1.
+    auto texel = [](const UIAtlas& a, const UIAtlas::Sprite& s, int x, int y) {
+        const uint8_t* p = &a.texture()->pixels()[(static_cast<size_t>(s.y + y) * a.texture()->width() + s.x + x) * 4];
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    EXPECT_EQ(texel(*hd, *large, 12, 30), glm::ivec3(0, 0, 255));
+    EXPECT_EQ(texel(*hd, *large, 24, 30), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(texel(*sd, *small, 12, 15), glm::ivec3(255, 0, 0));
+
+    UISprite* s = Box("frame", {0, 0}, {300, 100});
+    s->atlas = hd;
+    s->spriteName = "frame";
+    s->type = UISprite::Type::Sliced;
+    SoftwareCanvas canvas(1280, 720);
+    for (auto& call : rt.Service<Overlay>().Collect()) canvas.Draw(call);
+    EXPECT_EQ(canvas.at(640 - 150 + 5, 360), glm::vec3(0, 0, 1));
+    EXPECT_EQ(canvas.at(640 - 150 + 15, 360), glm::vec3(1, 0, 0));
+    s->MakePixelPerfect();
+    EXPECT_FLOAT_EQ(s->width, 30.0f) << "a pixel-perfect sprite of the large atlas has the small one's size";
+
+    for (int bad : {0, 5}) {
+        EXPECT_EQ(UIAtlas::FromDescription(desc, nullptr, &error, bad), nullptr);
+        EXPECT_NE(error.find("scale"), std::string::npos) << error;
+    }
 }

@@ -22,7 +22,6 @@ struct UIFixture : ::testing::Test {
         root = rootObject->AddComponent<engine::UIRoot>();
         auto* cam = rt.CreateObject("Camera", &rootObject->transform());
         camera = cam->AddComponent<engine::UICamera>();
-        camera->listenToWindowEvents = false;
     }
     void TearDown() override { engine::Log::SetEchoToStderr(true); }
 

@@ -9,13 +9,13 @@
 #include "engine/services/GameServicesStore.h"
 #include "game/achievements/AchievementManager.h"
 #include "game/achievements/GPGSIds.h"
-#include "game/progression/EndOfLevelController.h"
 #include "game/progression/LevelCatalogue.h"
 #include "game/progression/challengeController.h"
+#include "game/riding/EndOfLevelController.h"
 #include "game/savedata/SaveDataFixture.h"
 #include "game/savedata/StorageKeys.h"
+#include "game/trick-catalogue/TrickCatalogue.h"
 #include "game/tricks/ScoreController.h"
-#include "game/tricks/TrickCatalogue.h"
 #include "game/tricks/trickController.h"
 
 namespace dirtline {
@@ -45,7 +45,7 @@ struct AchievementFixture : testing::SaveDataFixture {
         SaveDataFixture::TearDown();
     }
     void SignIn() {
-        store.SignIn({});
+        store.signIn().SignIn({});
         store.DeliverPending();
     }
     // The manager as the main menu makes it, with its sign-in and list answered.
@@ -60,12 +60,12 @@ struct AchievementFixture : testing::SaveDataFixture {
     }
     // What the store holds for the signed-in player (-1: no such achievement).
     double Percent(const std::string& id) const {
-        for (const auto& a : store.ListAchievements())
+        for (const auto& a : store.achievements().ListAchievements())
             if (a.id == id) return a.percentCompleted;
         return -1.0;
     }
     bool Completed(const std::string& id) const {
-        for (const auto& a : store.ListAchievements())
+        for (const auto& a : store.achievements().ListAchievements())
             if (a.id == id) return a.completed;
         return false;
     }
@@ -168,7 +168,7 @@ TEST_F(AchievementFixture, WithoutSignInTotalsGrowAndTheFirstReportAfterSignInSe
 
 TEST_F(AchievementFixture, SubmitSkipsCompletedAndUnlistedAchievements) {
     SignIn();
-    store.ReportProgress(GPGSIds::achievement_table_count, 100.0);  // done on another device
+    store.achievements().ReportProgress(GPGSIds::achievement_table_count, 100.0);  // done on another device
     MakeManager();
     engine::LogCapture log;
     store.debugLogging = true;

@@ -65,14 +65,24 @@ TEST_F(Controls, ASharpTiltFromLevelAsksForARacerOnceForAQuarterSecond) {
     EXPECT_TRUE(input->shouldRacer) << "back through level and out again asks again";
 }
 
-TEST_F(Controls, TiltingRightDuringABoostWindowTurnsItIntoARacer) {
+// The racer that replaces an open boost window gets its own full quarter second: the boost's
+// timer, had it been left running, would close it 0.1 s after it opened.
+TEST_F(Controls, TiltingRightDuringABoostWindowTurnsItIntoAFullRacer) {
     Build(true);
-    Tilt(-0.5f);
-    EXPECT_TRUE(input->shouldBoost);
-    Tilt(0.0f);
-    Tilt(0.5f);
-    EXPECT_TRUE(input->shouldRacer);
-    EXPECT_FALSE(input->shouldBoost);
+    for (float tilt : {0.5f, -0.5f}) {
+        SCOPED_TRACE(tilt);
+        Tilt(0.0f, 30);
+        Tilt(-tilt);
+        EXPECT_EQ(input->shouldBoost, tilt > 0.0f);
+        Tilt(0.0f, 8);
+        Tilt(tilt);
+        EXPECT_EQ(input->shouldRacer, tilt > 0.0f);
+        EXPECT_EQ(input->shouldBoost, tilt < 0.0f);
+        runtime.RunFrames(11);  // 0.18 s into the new window, past the old one's end
+        EXPECT_TRUE(input->shouldRacer || input->shouldBoost) << "the new request still lives";
+        runtime.RunFrames(6);
+        EXPECT_FALSE(input->shouldRacer || input->shouldBoost) << "and ends after its own 0.25 s";
+    }
 }
 
 TEST_F(Controls, TheThresholdsAreAsymmetric) {
@@ -388,6 +398,26 @@ TEST_F(Buttons, NextLevelTakesTheFollowingLevelOfTheWorldBeingPlayed) {
     EXPECT_EQ(gm->levelIdentifier, "5-2");
     EXPECT_EQ(gm->levelToLoad, "kept");
     EXPECT_TRUE(gm->isPaused);
+}
+
+// The trick keys drive the on-screen stick; "l" alone pushes it straight right, angle 0.
+TEST_F(Buttons, TheStickPushedStraightRightIsOutAndItsReleaseIsSeenOnce) {
+    auto& bindings = runtime.Service<engine::InputSystem>().bindings;
+    bindings.axes["TrickHorizontal"].positiveKeys = {"l"};
+    bindings.axes["TrickVertical"] = {};
+    Send(engine::InputEvent::Key("l", true));
+    runtime.RunFrames(1);
+    EXPECT_TRUE(input->trickStickOut);
+    EXPECT_FLOAT_EQ(input->trickCtrl, 0.0f);
+    runtime.RunFrames(5);
+    EXPECT_TRUE(input->trickStickOut);
+    EXPECT_FALSE(input->joystickReleasedThisFrame);
+    Send(engine::InputEvent::Key("l", false));
+    runtime.RunFrames(1);
+    EXPECT_FALSE(input->trickStickOut);
+    EXPECT_TRUE(input->joystickReleasedThisFrame);
+    runtime.RunFrames(1);
+    EXPECT_FALSE(input->joystickReleasedThisFrame);
 }
 
 TEST_F(Buttons, ASecondTapWithinTheWaitFindsTheButtonUntouchable) {

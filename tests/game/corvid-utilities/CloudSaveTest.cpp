@@ -6,7 +6,7 @@
 
 #include "CorvidFixture.h"
 #include "engine/platform/FileIO.h"
-#include "game/corvid-utilities/cloudsave/CorvidCloudGoogleImplementation.h"
+#include "game/corvid-utilities/cloudsave/CorvidCloudSavedGamesImplementation.h"
 #include "game/corvid-utilities/cloudsave/CorvidCloudLocalImplementation.h"
 #include "game/corvid-utilities/cloudsave/CorvidGameDataCloud.h"
 #include "game/savedata/GameData.h"
@@ -44,9 +44,9 @@ struct CloudTest : CorvidFixture {
         dirtline::GameData::cloud = nullptr;
         CorvidFixture::TearDown();
     }
-    void UseGoogle() {
+    void UseSavedGames() {
         CorvidCloud::Initialize(
-            std::make_shared<CorvidCloudGoogleImplementation>(engine::SavedGameConflictStrategy::UseLongestPlaytime));
+            std::make_shared<CorvidCloudSavedGamesImplementation>(engine::SavedGameConflictStrategy::UseLongestPlaytime));
     }
     std::optional<Bytes> LoadNow(const std::string& name) {
         std::optional<Bytes> out;
@@ -64,7 +64,7 @@ struct CloudTest : CorvidFixture {
 
 TEST_F(CloudTest, OneOperationAtATime) {
     SignedIn();
-    UseGoogle();
+    UseSavedGames();
     std::vector<bool> results;
     CorvidCloud::SaveData("Save", std::string("first"), [&](bool ok) { results.push_back(ok); });
     EXPECT_TRUE(CorvidCloud::IsBusy());
@@ -83,7 +83,7 @@ TEST_F(CloudTest, FailsAtOnceWithoutABackEndOrBytes) {
     bool result = true;
     CorvidCloud::SaveData("Save", std::string("x"), [&](bool ok) { result = ok; });
     EXPECT_FALSE(result) << "before Initialize";
-    UseGoogle();
+    UseSavedGames();
     result = true;
     CorvidCloud::SaveData("Save", Bytes{}, [&](bool ok) { result = ok; });
     EXPECT_FALSE(result) << "nothing to save";
@@ -93,7 +93,7 @@ TEST_F(CloudTest, FailsAtOnceWithoutABackEndOrBytes) {
 TEST_F(CloudTest, ASaveWhileSignedOutRunsAfterSignInWithTheSameBytes) {
     SignedIn();
     OpenStore();  // a new session: signed out, player remembered
-    UseGoogle();
+    UseSavedGames();
     bool result = false;
     CorvidCloud::SaveData("Save", std::string("payload"), [&](bool ok) { result = ok; });
     EXPECT_TRUE(events.empty()) << "waiting for sign-in";
@@ -103,7 +103,7 @@ TEST_F(CloudTest, ASaveWhileSignedOutRunsAfterSignInWithTheSameBytes) {
 }
 
 TEST_F(CloudTest, ACancelledSignInFailsTheSaveWithoutEvents) {
-    UseGoogle();
+    UseSavedGames();
     promptAnswer = engine::GameServicesStatus::Canceled;
     InitializeSocial();
     Deliver();
@@ -118,18 +118,18 @@ TEST_F(CloudTest, ACancelledSignInFailsTheSaveWithoutEvents) {
 
 TEST_F(CloudTest, TheLongestPlayedCopyWinsAndItsTimeIsReadBack) {
     SignedIn();
-    UseGoogle();
+    UseSavedGames();
     CorvidCloud::TotalPlayTime = 4.0f;
     CorvidCloud::SaveData("Save", std::string("this device"), {});
     Deliver();
-    store->AddConflictingCopy("Save", "other device", 9.75);
+    store->savedGames().AddConflictingCopy("Save", "other device", 9.75);
     EXPECT_EQ(Text(LoadNow("Save")), "other device");
     EXPECT_FLOAT_EQ(CorvidCloud::TotalPlayTime, 9.0f) << "whole seconds";
 }
 
 TEST_F(CloudTest, AFailedOpenEndsWithAFalseFinishEvent) {
     SignedIn();
-    UseGoogle();
+    UseSavedGames();
     std::optional<bool> result;
     CorvidCloud::SaveData("", std::string("x"), [&](bool ok) { result = ok; });  // no such saved game
     EXPECT_TRUE(CorvidCloud::IsBusy());
@@ -191,18 +191,18 @@ TEST_F(CloudTest, FileSizeTexts) {
 
 TEST_F(CloudTest, TheGameDataTakesTheCopyWithMoreCompletedChallenges) {
     SignedIn();
-    UseGoogle();
+    UseSavedGames();
     dirtline::GameData::cloud = &CorvidGameDataCloud::Instance();
     prefs->SetInt("HasTransferredPlayerPrefs", 0);  // reads come from the store itself
     dirtline::GameData::Main() = dirtline::GameData{};
     dirtline::GameData::Main().SetInt("TotalProgress", 2);
     dirtline::GameData::Save();
     Deliver();
-    auto games = store->ListSavedGames();
+    auto games = store->savedGames().ListSavedGames();
     ASSERT_EQ(games.size(), 1u);
     EXPECT_DOUBLE_EQ(games[0].totalPlayedSeconds, 2.0) << "the played time is the completed challenges";
 
-    store->AddConflictingCopy("Save", R"({"IntValues":{"TotalProgress":5,"numOfSlams":3}})", 5);
+    store->savedGames().AddConflictingCopy("Save", R"({"IntValues":{"TotalProgress":5,"numOfSlams":3}})", 5);
     bool done = false;
     dirtline::GameData::Load([&] { done = true; });
     Deliver();
@@ -215,7 +215,7 @@ TEST_F(CloudTest, TheGameDataTakesTheCopyWithMoreCompletedChallenges) {
 // data in place and the start goes on.
 TEST_F(CloudTest, AHostileSavedGameIsRefusedAndTheDeviceCopyKept) {
     SignedIn();
-    UseGoogle();
+    UseSavedGames();
     dirtline::GameData::cloud = &CorvidGameDataCloud::Instance();
     prefs->SetInt("HasTransferredPlayerPrefs", 0);
     int played = 10;
@@ -224,7 +224,7 @@ TEST_F(CloudTest, AHostileSavedGameIsRefusedAndTheDeviceCopyKept) {
                                     std::string(100000, '[') + std::string(100000, ']')}) {
         dirtline::GameData::Main() = dirtline::GameData{};
         dirtline::GameData::Main().SetInt("TotalProgress", 2);
-        store->AddConflictingCopy("Save", blob, ++played);
+        store->savedGames().AddConflictingCopy("Save", blob, ++played);
         bool done = false;
         dirtline::GameData::Load([&] { done = true; });
         Deliver();

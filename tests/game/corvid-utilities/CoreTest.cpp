@@ -45,7 +45,6 @@ TEST(CorvidDebug, ResultsReadAsSuccessOrFailureWithAReason) {
     CorvidDebug::LogResult(true, "Save");
     CorvidDebug::LogResult(false, "Load");
     CorvidDebug::LogResult(false, "Load", "timeout");
-    CorvidDebug::LogResult("Ignored", false, "x");
     ASSERT_EQ(log.lines().size(), 3u);
     EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Info);
     EXPECT_TRUE(log.lines()[0].message.ends_with(" Save succeeded."));

@@ -16,7 +16,7 @@
 #include "game/corvid-utilities/cloudsave/CorvidCloud.h"
 #include "game/corvid-utilities/core/CorvidPauseListener.h"
 #include "game/corvid-utilities/social/CorvidSocial.h"
-#include "game/corvid-utilities/social/CorvidSocialGoogleImplementation.h"
+#include "game/corvid-utilities/social/CorvidSocialLocalImplementation.h"
 
 namespace corvid_testing {
 
@@ -61,14 +61,14 @@ struct CorvidFixture : ::testing::Test {
         store.reset();
         store = std::make_unique<engine::GameServicesStore>((folder / engine::GameServicesStore::FileName).string());
         engine::GameServicesStore::Use(store.get());
-        store->SetSignInPrompt([this] {
+        store->signIn().SetSignInPrompt([this] {
             ++prompts;
             return engine::GameServicesSignInAnswer{promptAnswer, {"local-player", "Player"}};
         });
     }
     void InitializeSocial() {
         CorvidUtilities::Social::CorvidSocial::Initialize(
-            std::make_shared<CorvidUtilities::Social::GooglePlay::CorvidSocialGoogleImplementation>(false));
+            std::make_shared<CorvidUtilities::Social::CorvidSocialLocalImplementation>(false));
     }
     // Initialised and signed in, with the start-up sign-ins answered.
     void SignedIn() {

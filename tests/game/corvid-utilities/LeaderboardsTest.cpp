@@ -13,7 +13,7 @@ struct LeaderboardsTest : CorvidFixture {
     void SetUp() override {
         CorvidFixture::SetUp();
         CorvidLeaderboards::_loadingLeaderboard.reset();
-        store->SetLeaderboardScreen([this](const std::string& id, engine::LeaderboardTimeSpan span) {
+        store->leaderboards().SetLeaderboardScreen([this](const std::string& id, engine::LeaderboardTimeSpan span) {
             shown.emplace_back(id, span);
             return engine::GameServicesUIStatus::Valid;
         });

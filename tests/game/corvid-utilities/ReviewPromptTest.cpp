@@ -93,7 +93,7 @@ TEST_F(ReviewFixture, FirstStartWaitsFifteenMinutesForTheFirstReview) {
     EXPECT_EQ(client->PromptsShown(), 1);
     EXPECT_EQ(Reviews::_lastPromptDateTime, now);
     EXPECT_EQ(prefs.GetString("corvidReview_lastPromptDateTime"), "12/23/2026 08:16:00");
-    EXPECT_FALSE(Reviews::_androidPlayReviewInfo.has_value());
+    EXPECT_FALSE(Reviews::_reviewInfo.has_value());
     EXPECT_TRUE(opened.empty()) << "an end of level never opens the store";
 }
 

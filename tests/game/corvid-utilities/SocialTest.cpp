@@ -77,6 +77,40 @@ TEST_F(CorvidSocialTest, GuardsAnswerAtOnceWhenSignedInAndRetryAfterSignIn) {
     EXPECT_FALSE(failed);
 }
 
+// A later launch starts out counted as signed in (remembered from before) while the client
+// has not signed in yet; a guard passed in that window still ends in exactly one callback.
+TEST_F(CorvidSocialTest, AGuardInTheStartUpWindowEndsInExactlyOneCallback) {
+    struct Case {
+        const char* name;
+        bool autoSignIn;
+        bool playerSignedOut;  // on the client, since the last launch
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"the start-up sign-in is under way", true, false, true},
+        {"automatic sign-in off: the remembered player comes back silently", false, false, true},
+        {"the player signed out on the client", false, true, false},
+    };
+    SignedIn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.playerSignedOut) store->signIn().SignOut();
+        CorvidSocial::Reset();
+        OpenStore();
+        prefs->SetInt(CorvidSocial::AutoSignInKey, c.autoSignIn ? 1 : 0);
+        const int promptsBefore = prompts;
+        InitializeSocial();
+        ASSERT_TRUE(CorvidSocial::IsSignedIn());
+        ASSERT_FALSE(store->IsAuthenticated());
+        int successes = 0, failures = 0;
+        EXPECT_FALSE(CorvidSocial::SignIn([&] { ++successes; }, [&] { ++failures; }));
+        Deliver();
+        EXPECT_EQ(successes + failures, 1);
+        EXPECT_EQ(successes, c.succeeds ? 1 : 0);
+        EXPECT_LE(prompts - promptsBefore, 1) << "the player is asked at most once";
+    }
+}
+
 TEST_F(CorvidSocialTest, StatusChangedRepeatsUntilAnAuthenticateAgrees) {
     SignedIn();
     CorvidSocial::_isAuthenticated = false;  // as after a failed authentication
@@ -103,14 +137,14 @@ TEST_F(CorvidSocialTest, CallsBeforeInitializeFailAndChangeNothing) {
 
 TEST_F(CorvidSocialTest, FriendsNeedConsentFirst) {
     SignedIn();
-    store->AddFriend({"f1", "Fran"});
-    store->SetFriendsConsentAnswer(engine::GameServicesUIStatus::UserClosedUI);
+    store->signIn().AddFriend({"f1", "Fran"});
+    store->signIn().SetFriendsConsentAnswer(engine::GameServicesUIStatus::UserClosedUI);
     std::optional<std::vector<CorvidUserProfile>> friends{std::vector<CorvidUserProfile>{}};
     CorvidSocial::LoadFriends([&](auto f) { friends = f; });
     Deliver();
     EXPECT_FALSE(friends) << "consent refused";
 
-    store->SetFriendsConsentAnswer(engine::GameServicesUIStatus::Valid);
+    store->signIn().SetFriendsConsentAnswer(engine::GameServicesUIStatus::Valid);
     CorvidSocial::LoadFriends([&](auto f) { friends = f; });
     Deliver();
     ASSERT_TRUE(friends);

@@ -10,9 +10,9 @@
 #include "engine/ui/UI.h"
 #include "game/hud/InGameMenuController.h"
 #include "game/hud/UIController.h"
-#include "game/progression/EndOfLevelController.h"
 #include "game/progression/ProgressionFixture.h"
 #include "game/progression/challengeController.h"
+#include "game/riding/EndOfLevelController.h"
 #include "game/riding/bikeState.h"
 #include "game/tricks/ScoreController.h"
 
@@ -340,7 +340,11 @@ TEST_F(InGameMenuTest, GoingBackToRestStopsTheCountUpAndStillSavesWhatWasMet) {
     ASSERT_TRUE(menu->saveOwed());
     Seconds(1.4f);
     ASSERT_NE(menu->levelScoreLabel->text, "Starter");
+    ASSERT_LT(menu->levelNameLabel->alpha(), 0.5f) << "the count-up has the name faded out";
     menu->ResetDisplayedInfo();
+    EXPECT_GT(menu->levelNameLabel->alpha(), 0.99f) << "the name is back at once";
+    Seconds(0.05f);
+    EXPECT_GT(menu->levelNameLabel->alpha(), 0.99f) << "and no fade takes it down again";
     EXPECT_TRUE(std::filesystem::exists(SavePath()));
     EXPECT_FALSE(menu->highScoreButtonTween->enabled());
     EXPECT_EQ(menu->highScoreButtonTween->transform().localScale(), glm::vec3(1.0f));

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Screen.h"
+#include "game/hud/InGameMenuButtons.h"
 #include "game/hud/UIController.h"
 #include "game/hud/pauseButtonsController.h"
 #include "game/progression/GameManager.h"
@@ -31,12 +32,22 @@ TEST(UIController, TabletsAreBigAndNotTooLong) {
 }
 
 TEST(UIController, ATabletScalesTheControlsWhenTheScreenIsMade) {
-    for (bool tablet : {true, false}) {
-        SCOPED_TRACE(tablet);
+    struct Case {
+        int w, h;
+        float dpi;
+        bool handheld, tablet;
+    };
+    // A desktop window measures as a large tablet at a monitor's dpi, but is not held in the hand.
+    const Case cases[] = {{2048, 1536, 264.0f, true, true}, {1136, 640, 326.0f, true, false},
+                          {1280, 720, 96.0f, false, false}, {1024, 768, 96.0f, false, false}};
+    for (const Case& sc : cases) {
+        const bool tablet = sc.tablet;
+        SCOPED_TRACE(sc.w);
         engine::Runtime rt;
-        engine::Screen::width = tablet ? 2048 : 1136;
-        engine::Screen::height = tablet ? 1536 : 640;
-        engine::Screen::dpi = tablet ? 264.0f : 326.0f;
+        engine::Screen::width = sc.w;
+        engine::Screen::height = sc.h;
+        engine::Screen::dpi = sc.dpi;
+        engine::Screen::handheld = sc.handheld;
         engine::GameObject* score = rt.CreateObject("levelScore");
         score->transform().SetLocalScale(glm::vec3(2.0f));
         std::vector<engine::GameObject*> controls;
@@ -53,6 +64,43 @@ TEST(UIController, ATabletScalesTheControlsWhenTheScreenIsMade) {
     engine::Screen::width = 1280;
     engine::Screen::height = 720;
     engine::Screen::dpi = 96.0f;
+    engine::Screen::handheld = false;
+}
+
+// The in-level menu's own buttons: resume lets the game run on, the menu button leaves for the
+// screen the level was started from; any other name does nothing.
+TEST(InGameMenuButtons, ResumeRunsTheGameOnAndMenuLeavesThroughTheLoadingScene) {
+    engine::Runtime rt;
+    auto* gm = rt.CreateObject("GameManager")->AddComponent<GameManager>();
+    int loads = 0;
+    rt.RegisterScene("Loading Scene", [&](engine::Runtime&) { ++loads; });
+    rt.CreateObject("UI Root")->AddComponent<UIController>();
+    auto button = [&](const char* name) { return rt.CreateObject(name)->AddComponent<InGameMenuButtons>(); };
+    auto* resume = button("1. Resume Button");
+    auto* menu = button("4. Menu Button");
+    auto* other = button("2. Restart Button");
+    rt.RunFrames(1);
+    gm->PreviousScene = "New Level Select";
+    gm->levelToLoad = "unchanged";
+
+    engine::Time::timeScale = 0.0f;
+    gm->isPaused = true;
+    other->OnClick();
+    rt.RunFrames(1);
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    EXPECT_TRUE(gm->isPaused);
+    resume->OnClick();
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_FALSE(gm->isPaused);
+    EXPECT_EQ(gm->levelToLoad, "unchanged");
+
+    engine::Time::timeScale = 0.0f;
+    menu->OnClick();
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(gm->levelToLoad, "New Level Select");
+    rt.RunFrames(1);
+    EXPECT_EQ(loads, 1);
+    rt.Shutdown();
 }
 
 TEST(UIController, TutorialTitlesAndButtonHandlersByName) {

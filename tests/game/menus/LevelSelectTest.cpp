@@ -13,6 +13,7 @@
 #include "game/menus/levelItemController.h"
 #include "game/menus/levelListController.h"
 #include "game/menus/scaleLevelDetails.h"
+#include "game/progression/LevelDetailsPanel.h"
 
 namespace dirtline::testing {
 namespace {
@@ -45,6 +46,23 @@ struct LevelSelectTest : MenuFixture {
     }
     const std::vector<std::string>& World1() { return manager->ReturnLevelListForDifficulty(1); }
 };
+
+TEST_F(LevelSelectTest, OnlyTheChosenRowIsHighlighted) {
+    manager->difficultyToLoad = 1;
+    Open("New Level Select", 2);
+    auto highlighted = [&] {
+        std::vector<int> out;
+        for (size_t i = 0; i < List()->rows.size(); ++i)
+            if (Item(static_cast<int>(i))->GetComponent<engine::UIButton>()->defaultColor == kSelectedColor)
+                out.push_back(static_cast<int>(i));
+        return out;
+    };
+    EXPECT_EQ(highlighted(), std::vector<int>{0});
+    TapRow(2);
+    EXPECT_EQ(highlighted(), std::vector<int>{2});
+    EXPECT_NE(Item(2)->levelNameLabel->color, kPlainColor) << "the chosen row's name reads dark on orange";
+    EXPECT_EQ(Item(0)->levelNameLabel->color, kPlainColor);
+}
 
 TEST_F(LevelSelectTest, OpensOnTheFirstLevelOrTheOneJustPlayed) {
     manager->difficultyToLoad = 1;
@@ -134,13 +152,13 @@ TEST_F(LevelSelectTest, ChallengeTextsAndDotsByTier) {
     EXPECT_EQ(d->highScoreLabel->text, "HIGH SCORE: 4321");
     const std::vector<std::string> medium = {"Level complete", "score " + std::to_string(r->levelScore2) + " points",
                                              "Do a " + std::to_string(r->trickScore2) + " point trick",
-                                             levelDetailsController::TargetTrickText(r->targetTrickName2)};
+                                             LevelDetailsPanel::TargetTrickText(r->targetTrickName2)};
     EXPECT_EQ(Texts(d), medium);
     EXPECT_EQ(Dots(d), (std::vector<bool>{true, false, true, false}));
 
     Tap("Level Details 1/3c. Hard");
     EXPECT_EQ(d->currentDifficulty, 3);
-    EXPECT_EQ(Texts(d), (std::vector<std::string>{"Level complete", "Locked!", "Locked!", "Locked!"}));
+    EXPECT_EQ(Texts(d), (std::vector<std::string>{"Level complete", "Locked!", "Meet all four MEDIUM challenges first", ""}));
     EXPECT_EQ(Dots(d), (std::vector<bool>{true, false, false, false}));
     Tap("Level Details 1/3a. Easy");
     EXPECT_EQ(Texts(d)[1], "Score " + std::to_string(r->levelScore1) + " points");
@@ -154,11 +172,11 @@ TEST_F(LevelSelectTest, ChallengeTextsAndDotsByTier) {
 }
 
 TEST(TargetTrickText, TheArticleFollowsAnUpperCaseVowel) {
-    EXPECT_EQ(levelDetailsController::TargetTrickText("Icepick"), "Do an icepick");
-    EXPECT_EQ(levelDetailsController::TargetTrickText("Old School"), "Do an old school");
-    EXPECT_EQ(levelDetailsController::TargetTrickText("Toboggan"), "Do a toboggan");
-    EXPECT_EQ(levelDetailsController::TargetTrickText("icepick"), "Do a icepick");
-    EXPECT_EQ(levelDetailsController::TargetTrickText(""), "Do a ");
+    EXPECT_EQ(LevelDetailsPanel::TargetTrickText("Icepick"), "Do an icepick");
+    EXPECT_EQ(LevelDetailsPanel::TargetTrickText("Old School"), "Do an old school");
+    EXPECT_EQ(LevelDetailsPanel::TargetTrickText("Toboggan"), "Do a toboggan");
+    EXPECT_EQ(LevelDetailsPanel::TargetTrickText("icepick"), "Do a icepick");
+    EXPECT_EQ(LevelDetailsPanel::TargetTrickText(""), "Do a ");
 }
 
 TEST_F(LevelSelectTest, ProgressBarsStopOnTheShareMet) {
@@ -178,7 +196,11 @@ TEST_F(LevelSelectTest, ProgressBarsStopOnTheShareMet) {
 
 TEST_F(LevelSelectTest, TheHighScoreOpensTheLeaderboardAndAHintThatDoesNotRestart) {
     Open("New Level Select", 2);
+    auto* hintLabel = Get<engine::UILabel>("Level Details 1/Top Message Panel/Enable GC Label");
+    ASSERT_NE(hintLabel, nullptr);
+    EXPECT_FALSE(hintLabel->enabled()) << "not drawn until asked for, so no panel slide carries it";
     Tap("Level Details 1/1. High Score");
+    EXPECT_TRUE(hintLabel->enabled());
     ASSERT_EQ(leaderboards.size(), 1u);
     EXPECT_EQ(leaderboards[0], manager->ReturnChallengesForLevel(World1()[0])->leaderboardId);
     auto* hint = Get<TopMessageController>("Level Details 1/Top Message Panel");
@@ -189,6 +211,7 @@ TEST_F(LevelSelectTest, TheHighScoreOpensTheLeaderboardAndAHintThatDoesNotRestar
     EXPECT_TRUE(hint->textIsVisible);
     rt.RunFrames(40);
     EXPECT_FALSE(hint->textIsVisible);
+    EXPECT_FALSE(hintLabel->enabled()) << "gone again once it has slid out";
 
     Details(1)->levelNumber = "no_such_level";
     leaderboards.clear();

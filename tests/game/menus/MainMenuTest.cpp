@@ -2,6 +2,11 @@
 // character select, the sub-screens and the back key, the game-services buttons and links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "engine/platform/PreferenceStore.h"
 #include "engine/services/Browser.h"
 #include "game/menus/MenuLooks.h"
@@ -127,6 +132,24 @@ TEST_F(MainMenuTest, ScrollingWrapsAndStoresEachStep) {
     }
 }
 
+TEST_F(MainMenuTest, TheRiderAndBikeScreenNamesTheLookOnShow) {
+    OpenMainMenu();
+    MainMenuController* m = Menu();
+    auto* name = Get<engine::UILabel>("Scroll buttons/Look Name");
+    m->RiderButtonPressed();
+    m->selectedRiderModel = 2;
+    m->Scroll(2);
+    rt.RunFrames(1);
+    EXPECT_EQ(name->text, "RIDER 3 OF 6");
+    m->BikeButtonPressed();
+    m->selectedBikeTexture = 1;
+    m->Scroll(2);
+    rt.RunFrames(1);
+    EXPECT_EQ(name->text, "BLUE PAINT  (2 OF 10)");
+    EXPECT_EQ(Get<engine::UILabel>("Scroll buttons/Look State")->text, "OPEN: READY TO RIDE");
+    EXPECT_EQ(Get<engine::UILabel>("Toggle buttons/Character Title")->text, "RIDER AND BIKE");
+}
+
 TEST_F(MainMenuTest, TheScrollButtonsChangeWhatIsToggled) {
     OpenMainMenu();
     MainMenuController* m = Menu();
@@ -196,6 +219,24 @@ TEST_F(MainMenuTest, EarnedExtrasShowTheirStoredSetting) {
     Tap("Grinds - OFF");
     EXPECT_EQ(Int(StorageKeys::advancedGrindsEnabled), 0);
     EXPECT_EQ(ButtonColor("Grinds - ON"), kPlainColor);
+}
+
+TEST_F(MainMenuTest, TheGhostOptionIsOnUntilTurnedOffAndShowsWhatIsStored) {
+    OpenMainMenu();
+    EXPECT_EQ(ButtonColor("Ghost - ON"), kSelectedColor) << "on when never chosen";
+    EXPECT_EQ(ButtonColor("Ghost - OFF"), kPlainColor);
+    Menu()->EnableOptions();
+    rt.RunFrames(60);
+    Tap("Ghost - OFF");
+    EXPECT_EQ(GameData::Main().GetInt(StorageKeys::ghostEnabled, 1), 0);
+    EXPECT_EQ(ButtonColor("Ghost - OFF"), kSelectedColor);
+    EXPECT_EQ(ButtonColor("Ghost - ON"), kPlainColor);
+    OpenMainMenu();
+    EXPECT_EQ(ButtonColor("Ghost - OFF"), kSelectedColor) << "the stored choice comes back";
+    Menu()->EnableOptions();
+    rt.RunFrames(60);
+    Tap("Ghost - ON");
+    EXPECT_EQ(Int(StorageKeys::ghostEnabled), 1);
 }
 
 TEST_F(MainMenuTest, TheTutorialsButtonOpensTheTutorialsAndEndsTheFirstPlayHint) {
@@ -320,10 +361,63 @@ TEST_F(MainMenuTest, LinksOpenInTheBrowser) {
     });
     OpenMainMenu();
     Tap("Corvidworks");
-    for (int i = 0; i < 7; ++i) Menu()->CreditLinkPressed(i);
+    ASSERT_EQ(opened, std::vector<std::string>{MainMenuController::kMakerUrl});
+    opened.clear();
+    Menu()->EnableOptions();
+    rt.RunFrames(90);
+    Tap("Read Credits");
+    rt.RunFrames(90);
+    // Every credit with a page opens exactly that page; the game's own credit has none.
+    const auto& credits = MainMenuController::Credits();
+    for (size_t i = 0; i < credits.size(); ++i) {
+        Tap("Credit " + std::to_string(i));
+        const std::string url = credits[i].url;
+        if (url.empty()) {
+            EXPECT_TRUE(opened.empty()) << credits[i].name;
+        } else {
+            EXPECT_EQ(opened, std::vector<std::string>{url}) << credits[i].name;
+            EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+        }
+        opened.clear();
+    }
+    Menu()->CreditLinkPressed(static_cast<int>(credits.size()));
+    Menu()->CreditLinkPressed(-1);
+    EXPECT_TRUE(opened.empty()) << "no credit past either end";
     engine::Browser::SetOpener({});
-    ASSERT_EQ(opened.size(), 6u) << "the maker, and five of the seven credits";
-    EXPECT_EQ(opened[0], MainMenuController::kMakerUrl);
+}
+
+// The credits page says what the game is made of: the game and its developers first, then every
+// library and shipped file that the packaged list of third-party work names, with its licence.
+TEST(MainMenuCredits, NameTheGameThenEveryShippedWorkWithItsLicence) {
+    const auto& credits = MainMenuController::Credits();
+    EXPECT_STREQ(credits[0].role, "dirtline");
+    EXPECT_STREQ(credits[0].name, "the dirtline developers");
+    std::ifstream in(std::string(DIRTLINE_SOURCE_DIR) + "/packaging/THIRD-PARTY.md");
+    ASSERT_TRUE(in) << "packaging/THIRD-PARTY.md";
+    // Table rows: | name | used for | licence | package |, and | file | what | licence | for files.
+    std::vector<std::pair<std::string, std::string>> listed;  // first column, licence column
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("| ", 0) != 0 || line.find("---") != std::string::npos) continue;
+        std::vector<std::string> cells;
+        for (size_t at = 1, next; (next = line.find(" |", at)) != std::string::npos; at = next + 2)
+            cells.push_back(line.substr(at + 1, next - at - 1));
+        if (cells.size() < 3 || cells[0] == "library" || cells[0] == "file") continue;
+        listed.emplace_back(cells[0], cells[2]);
+    }
+    ASSERT_GE(listed.size(), 10u);
+    for (const auto& [work, licence] : listed) {
+        // A shipped file is named by its path ("content/ui/fonts/DejaVuSans.ttf").
+        const bool isFile = work.find('/') != std::string::npos;
+        const auto found = std::find_if(credits.begin() + 1, credits.end(), [&](const MainMenuController::Credit& c) {
+            std::string squeezed = c.name;
+            squeezed.erase(std::remove(squeezed.begin(), squeezed.end(), ' '), squeezed.end());
+            return isFile ? work.find(squeezed) != std::string::npos : work.rfind(c.name, 0) == 0;
+        });
+        ASSERT_NE(found, credits.end()) << work << " is shipped but not credited";
+        if (!isFile) {
+            EXPECT_EQ(licence.rfind(found->licence, 0), 0u) << work << ": " << licence << " vs " << found->licence;
+        }
+    }
 }
 
 TEST_F(MainMenuTest, AButtonForAMissingSceneIsTurnedDown) {
@@ -332,7 +426,7 @@ TEST_F(MainMenuTest, AButtonForAMissingSceneIsTurnedDown) {
     GameData::Main().SetInt(StorageKeys::hasPlayedBefore, 0);
     rt.RunFrames(60);
     engine::LogCapture log;
-    Tap("tutorial_2");
+    Tap("Tutorial 2");
     rt.RunFrames(5);
     EXPECT_EQ(rt.activeSceneName(), "Main Menu");
     EXPECT_NE(Get<engine::UILabel>(kMenuMessageObject)->text.find("tutorial_2"), std::string::npos);

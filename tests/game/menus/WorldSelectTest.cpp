@@ -60,6 +60,21 @@ TEST_F(WorldSelectTest, ALockedWorldCannotBeEntered) {
     EXPECT_EQ(manager->PreviousScene, "Difficulty Select");
 }
 
+TEST_F(WorldSelectTest, ALockedWorldShowsItsLockAndATapSaysWhatOpensIt) {
+    CompleteChallenges(29);
+    Open("Difficulty Select", 60);
+    EXPECT_EQ(engine::GameObject::Find(World(1) + "/Lock"), nullptr) << "an open world has no lock";
+    ASSERT_NE(engine::GameObject::Find(World(3) + "/Lock"), nullptr);
+    EXPECT_EQ(engine::GameObject::Find(World(3) + "/Progress Bar"), nullptr) << "the lock stands in its place";
+    auto* message = Get<engine::UILabel>(kMenuMessageObject);
+    EXPECT_EQ(message->text, "");
+    Tap(World(3));
+    EXPECT_EQ(message->text, "WORLD 3 OPENS AT 50 COMPLETED CHALLENGES: 21 MORE TO GO");
+    Tap(World(2));
+    EXPECT_EQ(message->text, "WORLD 2 OPENS AT 30 COMPLETED CHALLENGES: 1 MORE TO GO");
+    EXPECT_EQ(rt.activeSceneName(), "Difficulty Select");
+}
+
 TEST_F(WorldSelectTest, TheShareMetCountsUpAfterItsDelaysAndEndsExactly) {
     GameData::Main().SetInt(StorageKeys::UnlockWorld(2), 1);
     MeetInWorld(2, 60);  // of 90: two thirds

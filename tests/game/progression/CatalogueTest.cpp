@@ -9,7 +9,7 @@
 #include "game/progression/LevelCatalogue.h"
 #include "game/savedata/PlayerPrefsKeys.h"
 #include "game/savedata/StorageKeys.h"
-#include "game/tricks/TrickCatalogue.h"
+#include "game/trick-catalogue/TrickCatalogue.h"
 
 namespace dirtline::testing {
 namespace {

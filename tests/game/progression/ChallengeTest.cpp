@@ -6,7 +6,7 @@
 #include "ProgressionFixture.h"
 #include "game/progression/ProgressReport.h"
 #include "game/progression/challengeController.h"
-#include "game/tricks/TrickCatalogue.h"
+#include "game/trick-catalogue/TrickCatalogue.h"
 
 namespace dirtline::testing {
 namespace {

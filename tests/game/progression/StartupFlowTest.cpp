@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgressionFixture.h"
+#include "engine/render/Resources.h"
 #include "engine/ui/TweenRotation.h"
 #include "game/progression/gameInit.h"
 #include "game/progression/levelLoader.h"
@@ -39,7 +40,7 @@ struct StartupTest : SaveDataFixture {
 
 TEST_F(StartupTest, ReachesTheMainMenuWithTheSavedDataLoaded) {
     MarkTransferred();
-    WriteSaveFile(R"({"IntValues":{"numRunsCompleted":12,"TotalProgress":3}})");
+    WriteSaveFile(R"({"IntValues":{"numRunsCompleted":12,"TotalProgress":3,"diff2Unlocked":1,"diff4Unlocked":1}})");
     ASSERT_TRUE(rt->LoadSceneNow("Startup"));
     rt->RunFrames(1);
     EXPECT_EQ(engine::Application::targetFrameRate, 60);
@@ -47,6 +48,10 @@ TEST_F(StartupTest, ReachesTheMainMenuWithTheSavedDataLoaded) {
     EXPECT_EQ(GameData::Main().GetInt("numRunsCompleted", 0), 12);
     ASSERT_NE(GameManager::Instance, nullptr) << "the game manager lives on into the menus";
     EXPECT_EQ(GameManager::Instance->CurrentScene, "Main Menu");
+    // The manager wakes before the load; its world flags are those of the loaded save.
+    EXPECT_TRUE(GameManager::Instance->diff2Unlocked);
+    EXPECT_FALSE(GameManager::Instance->diff3Unlocked);
+    EXPECT_TRUE(GameManager::Instance->diff4Unlocked);
 }
 
 TEST_F(StartupTest, CopiesOlderSettingsOnceWhenTheMarkIsAbsent) {
@@ -115,6 +120,32 @@ TEST_F(StartupTest, WaitsForASlowSignInAndLoadsOnlyOnce) {
     EXPECT_EQ(menus, 1);
 }
 
+// What the store holds is written to the device when the game goes to the background and
+// when it closes; before the saved data is in there is nothing to write over it with.
+TEST_F(StartupTest, TheDataIsKeptWhenTheGameIsPausedOrClosedOnceLoaded) {
+    MarkTransferred();
+    WriteSaveFile(R"({"IntValues":{"numRunsCompleted":12}})");
+    std::function<void(bool)> answer;
+    configure = [&](gameInit& g) { g.authenticate = [&](std::function<void(bool)> done) { answer = done; }; };
+    ASSERT_TRUE(rt->LoadSceneNow("Startup"));
+    rt->RunFrames(2);
+    GameData::Main().SetInt("muteToggled", 1);
+    rt->SetApplicationPaused(true);
+    EXPECT_EQ(ReadSaveFile().find("muteToggled"), std::string::npos) << "not loaded yet: the file is left alone";
+
+    ASSERT_TRUE(answer);
+    answer(true);
+    rt->RunFrames(1);
+    ASSERT_EQ(rt->activeSceneName(), "Main Menu");
+    GameData::Main().SetInt("riderModel", 3);
+    rt->SetApplicationPaused(true);
+    EXPECT_NE(ReadSaveFile().find("\"riderModel\": 3"), std::string::npos) << ReadSaveFile();
+    GameData::Main().SetInt("bikeModel", 7);
+    rt.reset();  // the game closes
+    EXPECT_NE(ReadSaveFile().find("\"bikeModel\": 7"), std::string::npos) << ReadSaveFile();
+    EXPECT_NE(ReadSaveFile().find("\"numRunsCompleted\": 12"), std::string::npos);
+}
+
 TEST_F(StartupTest, TheForwardingSceneOpensTheMainMenu) {
     rt->RegisterScene("Forward", [](engine::Runtime& r) { r.CreateObject("forward")->AddComponent<loadMainMenu>(); });
     ASSERT_TRUE(rt->LoadSceneNow("Forward"));
@@ -177,6 +208,18 @@ TEST_F(LoaderTest, WaitsForTheAnimationFirst) {
     rt.RunFrames(20);
     EXPECT_EQ(rt.activeSceneName(), "1_starter");
     EXPECT_GE(EnteredAt("1_starter"), 1.5 - 1e-6);
+}
+
+// What the scene before left in the caches is let go before the next scene loads.
+TEST_F(LoaderTest, UnusedAssetsAreReleasedOnTheWayThrough) {
+    auto& resources = rt.Service<engine::Resources>();
+    std::weak_ptr<engine::Material> leftBehind = resources.LoadMaterial("Shadows/blob_shadow");
+    ASSERT_FALSE(leftBehind.expired()) << "cached while nothing else holds it";
+    manager->levelToLoad = "1_starter";
+    rt.LoadSceneNow("Loading Scene");
+    rt.RunFrames(60);
+    ASSERT_EQ(rt.activeSceneName(), "1_starter");
+    EXPECT_TRUE(leftBehind.expired());
 }
 
 TEST_F(LoaderTest, AnEmptyTargetOpensTheMainMenu) {

@@ -67,7 +67,8 @@ TEST(LevelCrash, LandingMidSpinOrMidTrickCrashesAndTurnsOnTheRagdoll) {
         EXPECT_TRUE(run.state->isRagdoll);
         EXPECT_EQ(rider->transform().parent(), nullptr) << "the rider comes off the bike";
         EXPECT_FALSE(run.state->enabled()) << "the bike state freezes";
-        EXPECT_EQ(run.body->constraints, engine::RigidbodyConstraints::None);
+        EXPECT_EQ(run.body->constraints, engine::RigidbodyConstraints::FreezePositionZ)
+            << "the bike tumbles freely but stays on the riding plane";
     }
 }
 
@@ -90,11 +91,9 @@ TEST(LevelCrash, ARestartPutsRiderBikeSignAndFlagsBackToTheStart) {
     sign->GetComponent<engine::Rigidbody>()->SetRotation(engine::EulerToQuat(glm::vec3(0, 0, 70)));
     run.Frames(5);
 
-    // The crash panel is up: the restart key waits, and the panel's restart button restarts.
+    // The crash panel is up: the restart key goes to the panel's restart button, as a tap would.
     run.Restart();
-    EXPECT_TRUE(run.state->hasCrashed);
-    engine::GameObject::Find("restartButtonLarge")->SendMessage("OnClick");
-    run.Frames(29);
+    run.Frames(28);
     EXPECT_FALSE(run.state->hasCrashed);
     EXPECT_FALSE(run.state->isRagdoll);
     EXPECT_FALSE(run.state->isActive);

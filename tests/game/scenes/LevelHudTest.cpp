@@ -14,11 +14,13 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UI.h"
 #include "game/hud/UIController.h"
-#include "game/progression/EndOfLevelController.h"
 #include "game/progression/GameManager.h"
 #include "game/progression/challengeController.h"
+#include "game/riding/EndOfLevelController.h"
+#include "game/trick-catalogue/TrickCatalogue.h"
 #include "game/tricks/ScoreController.h"
 #include "game/tricks/TrickLineText.h"
+#include "game/tricks/TrickLineTextBuilder.h"
 #include "tests/game/scenes/LevelSceneFixture.h"
 
 namespace dirtline::testing {
@@ -126,6 +128,61 @@ TEST(LevelHud, TheLevelScreenHasEveryPartAndTheGameTalksToIt) {
     EXPECT_EQ(run.gm->messageQueue[0].first, "New high score!");
     run.Frames(2);
     EXPECT_EQ(run.shown(), "Level score destroyed!");
+}
+
+// The level's own line label shows at most two rows; a line too long for them keeps its end,
+// the newest tricks, after "... ", and never loses them to the row limit.
+TEST(LevelHud, ALongTrickLineShowsItsNewestTricksAfterDots) {
+    HudRun run;
+    ASSERT_TRUE(run.ready());
+    auto* text = run.ui->GetComponent<TrickLineText>();
+    ASSERT_NE(text, nullptr);
+    engine::UILabel& label = *text->trickList;
+    auto segment = [](int spins, std::vector<int> ids) {
+        std::vector<Trick> tricks;
+        for (int id : ids) tricks.push_back(*TrickCatalogue::Find(id));
+        return TrickSegment(0, 1, spins, tricks, true);
+    };
+    const TrickLine finished = {segment(2, {24, 15}), segment(1, {9, 6}), segment(3, {20, 13}), segment(1, {22, 16})};
+    const TrickSegment newest = segment(2, {18, 34});
+    const std::string whole = TrickLineTextBuilder::Compose(finished, newest);
+    ASSERT_GT(whole.size(), 150u);
+    text->CreateCurrentTrickText(newest, finished);
+    const std::vector<std::string> rows = label.WrappedLines();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_LE(rows.size(), 2u);
+    EXPECT_EQ(label.text.rfind("... ", 0), 0u) << label.text;
+    EXPECT_NE(rows.back().find("decade"), std::string::npos) << "the newest trick is on screen";
+    EXPECT_EQ(label.maxLineCount, 2) << "the label keeps its own limit";
+
+    // A short line is shown whole.
+    text->CreateCurrentTrickText(segment(0, {15}), {});
+    EXPECT_EQ(label.text, " backflip table");
+}
+
+// OKAY tapped twice, at once or while the card slides away, ends the level once.
+TEST(LevelHud, TheUnlockCardsOkayEndsTheLevelOnce) {
+    HudRun run;
+    ASSERT_TRUE(run.ready());
+    run.ui->UnlockMessageTweenIn("FLOW LEVELS UNLOCKED!", "details");
+    run.Frames(30);
+    engine::GameObject* okay = engine::GameObject::Find("Okay Button");
+    ASSERT_NE(okay, nullptr);
+    okay->SendMessage("OnClick");
+    ASSERT_TRUE(run.ui->overlayActive);
+    ASSERT_TRUE(run.gm->messageQueue.empty()) << "the praise of the end-of-level panel is under way";
+    EXPECT_FALSE(HudRun::Clickable("Okay Button")) << "guarded against a double tap";
+    okay->SendMessage("OnClick");
+    run.Frames(15);
+    okay->SendMessage("OnClick");
+    EXPECT_TRUE(run.gm->messageQueue.empty()) << "no second end-of-level panel";
+
+    // The next card takes its OKAY again.
+    run.Frames(60);
+    run.ui->UnlockMessageTweenIn("AM LEVELS UNLOCKED!", "details");
+    EXPECT_TRUE(run.ui->unlockCardWaiting);
+    okay->SendMessage("OnClick");
+    EXPECT_FALSE(run.ui->unlockCardWaiting);
 }
 
 // Three messages in one frame: one at a time, in order, each 1.8 s plus its own delay after the

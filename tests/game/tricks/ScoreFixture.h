@@ -15,8 +15,8 @@
 #include "game/controls/inputManager.h"
 #include "game/riding/bikeState.h"
 #include "game/savedata/GameData.h"
+#include "game/trick-catalogue/TrickCatalogue.h"
 #include "game/tricks/ScoreController.h"
-#include "game/tricks/TrickCatalogue.h"
 #include "game/tricks/TrickLineText.h"
 #include "game/tricks/trickController.h"
 
@@ -114,6 +114,15 @@ struct TrickFixture : ScoreFixture {
         bike->canTrick = true;
     }
     float Yaw() const { return tricks->BikeYaw(); }
+    // The stick as the input layer leaves it: pushed out at an angle, or back at rest.
+    void Stick(float angle) {
+        input->trickCtrl = angle;
+        input->trickStickOut = true;
+    }
+    void StickAtRest() {
+        input->trickCtrl = 0.0f;
+        input->trickStickOut = false;
+    }
 };
 
 }  // namespace dirtline::testing

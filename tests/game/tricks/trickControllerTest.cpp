@@ -15,7 +15,7 @@ TEST(TrickStickTest, SectorsPickTheirTricksAndEdgesFallWhereTheyShould) {
     const std::vector<Case> cases = {
         {45.0f, 21, 22},   {90.0f, 15, 16},    {67.5f, 15, 16},     {135.0f, 18, 20},  {-135.0f, 19, 23},
         {-90.0f, 11, 12},  {-45.0f, 13, 14},   {-22.5f, 13, 14},    {180.0f, 24, 39},  {-180.0f, 24, 39},
-        {157.5f, 24, 39},  {-157.5f, 19, 23},  {10.0f, 29, 34},     {-10.0f, 29, 34},  {0.0f, 0, 0},
+        {157.5f, 24, 39},  {-157.5f, 19, 23},  {10.0f, 29, 34},     {-10.0f, 29, 34},  {0.0f, 29, 34},
         {22.5f, 0, 0},     {-112.5f, 0, 0},    {112.5f, 18, 20},    {-67.5f, 11, 12},
     };
     for (const Case& c : cases) {
@@ -49,7 +49,7 @@ using trickControllerTest = TrickFixture;
 
 TEST_F(trickControllerTest, HeldLoopableTrickRepeatsAndScoresEachRepeat) {
     Airborne();
-    input->trickCtrl = 180.0f;
+    Stick(180.0f);
     std::vector<int> shown;  // the segment's trick as it changes
     for (int frame = 0; frame < 400 && (shown.empty() || shown.back() != 27); ++frame) {
         rt.RunFrames(1);
@@ -65,7 +65,7 @@ TEST_F(trickControllerTest, HeldLoopableTrickRepeatsAndScoresEachRepeat) {
     EXPECT_TRUE(anim->IsPlaying("barspin_middle"));
 
     // Let go: the running loop plays out, then the end clip, then the trick is over.
-    input->trickCtrl = 0.0f;
+    StickAtRest();
     input->joystickReleasedThisFrame = true;
     rt.RunFrames(1);
     input->joystickReleasedThisFrame = false;
@@ -76,6 +76,25 @@ TEST_F(trickControllerTest, HeldLoopableTrickRepeatsAndScoresEachRepeat) {
     rt.RunFrames(30);
     EXPECT_FALSE(bike->isTricking);
     EXPECT_EQ(tricks->numTrickLoops, 1);
+}
+
+// Straight right is a direction like any other: held there, the tailwhip starts and loops.
+TEST_F(trickControllerTest, TheStickHeldStraightRightDoesAndRepeatsATailwhip) {
+    Airborne();
+    Stick(0.0f);
+    rt.RunFrames(1);
+    EXPECT_EQ(tricks->currentTrick.id, 29);
+    EXPECT_TRUE(bike->isTricking);
+    rt.RunFrames(40);
+    const int looped = score->currentSegment.tricks.back().id;
+    EXPECT_GE(looped, 30) << "held, it loops into a double and on";
+    StickAtRest();
+    input->joystickReleasedThisFrame = true;
+    rt.RunFrames(1);
+    input->joystickReleasedThisFrame = false;
+    rt.RunFrames(90);
+    EXPECT_FALSE(bike->isTricking) << "at rest, it ends";
+    EXPECT_EQ(score->currentSegment.tricks.back().id, looped);
 }
 
 TEST_F(trickControllerTest, HeldTrickScoresUntilItsEndClipBegins) {
@@ -90,9 +109,9 @@ TEST_F(trickControllerTest, HeldTrickScoresUntilItsEndClipBegins) {
         score->Reset();
         tricks->Reset();
         Airborne();
-        input->trickCtrl = 90.0f;
+        Stick(90.0f);
         rt.RunFrames(c.holdFrames);
-        input->trickCtrl = 0.0f;
+        StickAtRest();
         int frames = 0;
         while (!anim->IsPlaying("table_end") && frames++ < 120) rt.RunFrames(1);
         ASSERT_TRUE(anim->IsPlaying("table_end"));
@@ -104,11 +123,11 @@ TEST_F(trickControllerTest, HeldTrickScoresUntilItsEndClipBegins) {
         rt.RunFrames(20);
         EXPECT_FALSE(bike->isTricking);
         // The stick pushed again starts a second table, reduced for the repeat.
-        input->trickCtrl = 90.0f;
+        Stick(90.0f);
         rt.RunFrames(1);
         EXPECT_EQ(score->currentTrickValue, static_cast<int>(2000 / 1.1f));
         ASSERT_EQ(score->currentSegment.tricks.size(), 2u);
-        input->trickCtrl = 0.0f;
+        StickAtRest();
         rt.RunFrames(60);
     }
 }
@@ -243,14 +262,14 @@ TEST_F(trickControllerTest, ManualCutShortByAnAirTrickOrAGrindIsPaidAtItsOwnRate
     bike->manualPaused = true;
     rt.RunFrames(3);
     const float manualPaid = 150.0f + 1500.0f * score->trickTimer;
-    input->trickCtrl = 90.0f;
+    Stick(90.0f);
     rt.RunFrames(1);
     EXPECT_FALSE(bike->isManualling);
     EXPECT_FALSE(bike->manualPaused);
     EXPECT_EQ(score->currentTrickValue, 2000);
     EXPECT_NEAR(score->currentTrickScore, manualPaid + 2000.0f, 1.0f);
     EXPECT_NEAR(score->trickTimer, 1.0f / 60.0f, 1e-4f);  // the table's own time only
-    input->trickCtrl = 0.0f;
+    StickAtRest();
     rt.RunFrames(60);
 
     // Manual for a second, hop, then onto a rail before the manual has timed out.
@@ -282,7 +301,7 @@ TEST_F(trickControllerTest, ManualCutShortByAnAirTrickOrAGrindIsPaidAtItsOwnRate
 
 TEST_F(trickControllerTest, ACrashDropsTheLineOnceAndStopsTrickControl) {
     Airborne();
-    input->trickCtrl = -90.0f;
+    Stick(-90.0f);
     rt.RunFrames(1);
     EXPECT_EQ(tricks->currentTrick.id, 11);
     bike->hasCrashed = true;
@@ -294,13 +313,14 @@ TEST_F(trickControllerTest, ACrashDropsTheLineOnceAndStopsTrickControl) {
     EXPECT_EQ(score->GetLevelScore(), 0);
     // Crashed, the stick starts nothing and the spin control turns nothing.
     bike->isTricking = false;
-    input->trickCtrl = 45.0f;
+    Stick(45.0f);
     input->spinCtrl = 1.0f;
     rt.RunFrames(2);
     EXPECT_EQ(tricks->currentTrick.id, 11);
     EXPECT_FALSE(bike->isSpinning);
     bike->hasCrashed = false;
-    input->trickCtrl = input->spinCtrl = 0.0f;
+    StickAtRest();
+    input->spinCtrl = 0.0f;
     rt.RunFrames(1);
     EXPECT_FALSE(tricks->crashLogged);
 }

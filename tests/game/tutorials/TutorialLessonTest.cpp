@@ -3,9 +3,17 @@
 // the storage keys, and the pumping lesson's pictures and release cards.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
+#include "engine/platform/ContentFolder.h"
+#include "engine/platform/FileIO.h"
+#include "engine/ui/UIAtlas.h"
+#include "engine/ui/UISystem.h"
 #include "game/progression/GameManager.h"
 #include "game/tutorials/trickTutorialController.h"
 #include "game/tutorials/tutorialOneController.h"
@@ -182,6 +190,47 @@ TEST_F(LessonTest, PumpingPicturesAndTheReleaseCardsInTurn) {
     EXPECT_EQ(lesson->shownSprite, "tut_1_1");
     EXPECT_FALSE(lesson->allReleaseMessagesShown) << "the opening card opens the release lesson again";
     EXPECT_TRUE(lesson->shouldBePumping);
+}
+
+// The lesson cards are drawn art, each its own picture, and none prints a sprite's name (the old
+// placeholder printed "tut_1_1" on screen); their words are the lesson's ("HOLD", "LET GO").
+TEST(LessonCards, EachCardIsItsOwnDrawingAndPrintsNoName) {
+    const auto text = engine::FileIO::ReadWholeFile(engine::ContentFolder::Path("ui/atlas.json"));
+    ASSERT_TRUE(text);
+    const auto doc = nlohmann::json::parse(*text);
+    int cards = 0;
+    for (const auto& sprite : doc.at("sprites")) {
+        const std::string name = sprite.value("name", "");
+        if (name.rfind("tut_", 0) != 0) continue;
+        ++cards;
+        for (const auto& layer : sprite.at("layers")) {
+            if (layer.value("shape", "") != "text") continue;
+            std::string words = layer.value("text", "");
+            for (char& c : words) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            EXPECT_EQ(words.find("tut_"), std::string::npos) << name << " prints a sprite name: " << words;
+        }
+    }
+    EXPECT_EQ(cards, 37) << "every lesson card has its drawing";
+
+    engine::Runtime rt;
+    auto atlas = rt.Service<engine::UISystem>().defaultAtlas();
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_NE(atlas->texture(), nullptr);
+    auto pixelsOf = [&](const char* name) {
+        const engine::UIAtlas::Sprite* s = atlas->GetSprite(name);
+        std::vector<uint8_t> out;
+        if (!s) return out;
+        const auto& px = atlas->texture()->pixels();
+        const int width = atlas->texture()->width();
+        for (int y = s->y; y < s->y + s->height; ++y)
+            for (int x = s->x; x < s->x + s->width; ++x)
+                for (int c = 0; c < 4; ++c) out.push_back(px[static_cast<size_t>((y * width + x) * 4 + c)]);
+        return out;
+    };
+    const std::vector<uint8_t> first = pixelsOf("tut_1_1");
+    ASSERT_FALSE(first.empty());
+    for (const char* other : {"tut_1_2", "tut_3_4", "tut_5_8"}) EXPECT_NE(pixelsOf(other), first) << other;
+    rt.Shutdown();
 }
 
 }  // namespace

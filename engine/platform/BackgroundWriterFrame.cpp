@@ -1,0 +1,9 @@
+#include "engine/platform/BackgroundWriterFrame.h"
+
+#include "engine/platform/BackgroundWriter.h"
+
+namespace engine {
+
+void BackgroundWriterFrame::BeginFrame() { delivered += BackgroundWriter::Main().DeliverCompleted(); }
+
+}  // namespace engine
