@@ -30,37 +30,17 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MenuScenes.h"
 
+#include "tests/app/GameFolderFixture.h"
+
 namespace dirtline {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct FlowGame : ::testing::Test {
-    fs::path dir;
-    std::unique_ptr<engine::PreferenceStore> prefs;
-    std::unique_ptr<engine::Runtime> rt;
-
+struct FlowGame : GameFolderFixture {
     void SetUp() override {
-        engine::Log::SetEchoToStderr(false);
-        dir = fs::temp_directory_path() / ("dirtline-flow-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::Application::persistentDataPath = dir.string();
-        prefs = std::make_unique<engine::PreferenceStore>((dir / "prefs.json").string());
-        engine::PlayerPrefs::Use(prefs.get());
-        GameData::Main() = GameData{};
-        rt = std::make_unique<engine::Runtime>();
-        RegisterGameScenes(*rt);
+        SetUpGame("flow");
     }
-    void TearDown() override {
-        rt.reset();
-        GameData::Main() = GameData{};
-        engine::PlayerPrefs::Use(nullptr);
-        fs::remove_all(dir);
-        engine::Log::SetEchoToStderr(true);
-    }
-    engine::InputSystem& input() { return rt->Service<engine::InputSystem>(); }
     void PressKey(const std::string& key) {
         input().Inject(engine::InputEvent::Key(key, true));
         rt->RunFrames(1);

@@ -37,33 +37,16 @@
 #include "game/scenes/DirectLevel.h"
 #include "game/scenes/GameScenes.h"
 
+#include "tests/app/GameFolderFixture.h"
+
 namespace dirtline {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GhostRide : ::testing::Test {
-    fs::path dir;
-    std::unique_ptr<engine::PreferenceStore> prefs;
-    std::unique_ptr<engine::Runtime> rt;
-
+struct GhostRide : GameFolderFixture {
     void SetUp() override {
-        engine::Log::SetEchoToStderr(false);
-        dir = fs::temp_directory_path() / ("dirtline-ghost-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::Application::persistentDataPath = dir.string();
-        prefs = std::make_unique<engine::PreferenceStore>((dir / "prefs.json").string());
-        engine::PlayerPrefs::Use(prefs.get());
-        GameData::Main() = GameData{};
-    }
-    void TearDown() override {
-        rt.reset();
-        GameData::Main() = GameData{};
-        engine::PlayerPrefs::Use(nullptr);
-        fs::remove_all(dir);
-        engine::Log::SetEchoToStderr(true);
+        SetUpGame("ghost", false);
     }
     // A fresh game on the same data folder, in the test track.
     void Open() {

@@ -21,42 +21,18 @@
 #include "game/savedata/GameData.h"
 #include "game/scenes/GameScenes.h"
 
+#include "tests/app/GameFolderFixture.h"
+
 namespace dirtline {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct KeyGame : ::testing::Test {
-    fs::path dir;
-    std::unique_ptr<engine::PreferenceStore> prefs;
-    std::unique_ptr<engine::Runtime> rt;
-
+struct KeyGame : GameFolderFixture {
     void SetUp() override {
-        engine::Log::SetEchoToStderr(false);
-        dir = fs::temp_directory_path() / ("dirtline-keys-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::Application::persistentDataPath = dir.string();
-        prefs = std::make_unique<engine::PreferenceStore>((dir / "prefs.json").string());
-        engine::PlayerPrefs::Use(prefs.get());
-        GameData::Main() = GameData{};
-        rt = std::make_unique<engine::Runtime>();
-        RegisterGameScenes(*rt);
-        // The game's keys: Space pumps, R restarts.
-        std::string why;
-        auto bindings = engine::InputBindings::Load(std::string(DIRTLINE_SOURCE_DIR) + "/content/input.json", why);
-        ASSERT_TRUE(bindings) << why;
-        input().bindings = *bindings;
+        SetUpGame("keys");
+        UseGameBindings();
     }
-    void TearDown() override {
-        rt.reset();
-        GameData::Main() = GameData{};
-        engine::PlayerPrefs::Use(nullptr);
-        fs::remove_all(dir);
-        engine::Log::SetEchoToStderr(true);
-    }
-    engine::InputSystem& input() { return rt->Service<engine::InputSystem>(); }
     engine::UINavigation& nav() { return rt->Service<engine::UINavigation>(); }
     void Key(const std::string& key, bool down) {
         input().Inject(engine::InputEvent::Key(key, down));

@@ -24,44 +24,21 @@
 #include "game/scenes/DirectLevel.h"
 #include "game/scenes/GameScenes.h"
 
+#include "tests/app/GameFolderFixture.h"
+
 namespace dirtline {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ViewerGame : ::testing::Test {
-    fs::path dir;
-    std::unique_ptr<engine::PreferenceStore> prefs;
-    std::unique_ptr<engine::Runtime> rt;
-
+struct ViewerGame : GameFolderFixture {
     void SetUp() override {
-        engine::Log::SetEchoToStderr(false);
-        dir = fs::temp_directory_path() / ("dirtline-viewer-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::Application::persistentDataPath = dir.string();
-        prefs = std::make_unique<engine::PreferenceStore>((dir / "prefs.json").string());
-        engine::PlayerPrefs::Use(prefs.get());
-        GameData::Main() = GameData{};
-        rt = std::make_unique<engine::Runtime>();
-        RegisterGameScenes(*rt);
-        std::string why;
-        auto bindings = engine::InputBindings::Load(std::string(DIRTLINE_SOURCE_DIR) + "/content/input.json", why);
-        ASSERT_TRUE(bindings) << why;
-        input().bindings = *bindings;
+        SetUpGame("viewer");
+        UseGameBindings();
         ReplayControls::Install(*rt);
         PrepareDirectLevel(*rt, "starter_1");
         rt->LoadSceneNow("1_starter");
     }
-    void TearDown() override {
-        rt.reset();
-        GameData::Main() = GameData{};
-        engine::PlayerPrefs::Use(nullptr);
-        fs::remove_all(dir);
-        engine::Log::SetEchoToStderr(true);
-    }
-    engine::InputSystem& input() { return rt->Service<engine::InputSystem>(); }
     ReplayPlayer& player() { return rt->Service<ReplayPlayer>(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) DriveFrame(*rt, 1.0 / 60.0);

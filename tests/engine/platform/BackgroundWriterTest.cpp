@@ -13,22 +13,13 @@
 #include "engine/platform/JsonReader.h"
 #include "engine/platform/PreferenceStore.h"
 
+#include "TempDir.h"
+
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("dirtline-writer-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(const std::string& n) const { return (path / n).string(); }
-};
 
 std::string OnDisk(const std::string& path) {
     BackgroundWriter::Use(nullptr);  // past any queued bytes, to the file itself
@@ -49,7 +40,7 @@ struct Installed {
 }  // namespace
 
 TEST(BackgroundWriter, WritesLandInOrderAndReadsSeeTheNewestQueuedBytes) {
-    TempDir dir;
+    TempDir dir{"writer"};
     const std::string a = dir.file("a.json"), b = dir.file("b.json");
     Installed installed;
     std::vector<std::string> answered;
@@ -78,7 +69,7 @@ TEST(BackgroundWriter, WritesLandInOrderAndReadsSeeTheNewestQueuedBytes) {
 }
 
 TEST(BackgroundWriter, CompletionsWaitForTheMainLoop) {
-    TempDir dir;
+    TempDir dir{"writer"};
     BackgroundWriter writer(BackgroundWriter::Mode::Background);
     int answered = 0;
     writer.Write(dir.file("a"), "x", [&](bool ok, const std::string&) { answered += ok ? 1 : 100; });
@@ -93,7 +84,7 @@ TEST(BackgroundWriter, FailuresAreAnsweredWithTheFileAndTheFault) {
     Log::SetEchoToStderr(false);
     for (auto mode : {BackgroundWriter::Mode::Synchronous, BackgroundWriter::Mode::Background}) {
         SCOPED_TRACE(mode == BackgroundWriter::Mode::Synchronous ? "synchronous" : "background");
-        TempDir dir;
+        TempDir dir{"writer"};
         const std::string bad = dir.file("no-such-folder/Save.sav");
         BackgroundWriter writer(mode);
         std::vector<std::pair<bool, std::string>> answers;
@@ -114,7 +105,7 @@ TEST(BackgroundWriter, FailuresAreAnsweredWithTheFileAndTheFault) {
 }
 
 TEST(BackgroundWriter, FlushLandsWritesQueuedByCompletionsAndGoingAwayLandsTheRest) {
-    TempDir dir;
+    TempDir dir{"writer"};
     bool secondAnswered = false;
     {
         BackgroundWriter writer(BackgroundWriter::Mode::Background);
@@ -130,7 +121,7 @@ TEST(BackgroundWriter, FlushLandsWritesQueuedByCompletionsAndGoingAwayLandsTheRe
 }
 
 TEST(BackgroundWriter, PreferenceSaveFailureComesBackAtTheNextSave) {
-    TempDir dir;
+    TempDir dir{"writer"};
     Installed installed;
     PreferenceStore prefs(dir.file("missing-folder/prefs.json"));
     prefs.SetInt("volume", 3);

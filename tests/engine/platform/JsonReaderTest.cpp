@@ -10,22 +10,13 @@
 #include "engine/platform/FileIO.h"
 #include "engine/platform/JsonReader.h"
 
+#include "TempDir.h"
+
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("dirtline-json-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(const std::string& n) const { return (path / n).string(); }
-};
 
 std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
@@ -67,7 +58,7 @@ TEST(JsonReader, AcceptsNestingUpToTheLimit) {
 }
 
 TEST(JsonReader, RefusesWhatIsNotASmallPlainFile) {
-    TempDir dir;
+    TempDir dir{"json"};
     const JsonLimits small{64, 8};
     ASSERT_TRUE(FileIO::WriteWholeFileAtomic(dir.file("ok.json"), R"({"a": 1})"));
     ASSERT_TRUE(FileIO::WriteWholeFileAtomic(dir.file("big.json"), "[" + std::string(100, ' ') + "]"));

@@ -7,25 +7,16 @@
 #include "engine/platform/FileIO.h"
 #include "engine/platform/PreferenceStore.h"
 
+#include "TempDir.h"
+
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("dirtline-prefs-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(const std::string& n) const { return (path / n).string(); }
-};
 }  // namespace
 
 TEST(PreferenceStore, RoundTripsEveryKindThroughTheFile) {
-    TempDir dir;
+    TempDir dir{"prefs"};
     {
         PreferenceStore p(dir.file("prefs.json"));
         p.SetInt("graphicsQuality", 3);
@@ -49,7 +40,7 @@ TEST(PreferenceStore, RoundTripsEveryKindThroughTheFile) {
 }
 
 TEST(PreferenceStore, AWriteInterruptedBeforeTheRenameKeepsTheOldFile) {
-    TempDir dir;
+    TempDir dir{"prefs"};
     std::string path = dir.file("prefs.json");
     PreferenceStore p(path);
     p.SetInt("HasTransferredPlayerPrefs", 0);
@@ -65,7 +56,7 @@ TEST(PreferenceStore, AWriteInterruptedBeforeTheRenameKeepsTheOldFile) {
 }
 
 TEST(PreferenceStore, ACorruptFileIsKeptAsideAndTheGameStartsOnDefaults) {
-    TempDir dir;
+    TempDir dir{"prefs"};
     std::string path = dir.file("prefs.json");
     const std::string bad[] = {"{ not json", "[1, 2]", R"({"ints": {"a": "text"}})", R"({"ints": {"a": 99999999999}})"};
     for (const auto& text : bad) {
@@ -85,7 +76,7 @@ TEST(PreferenceStore, ACorruptFileIsKeptAsideAndTheGameStartsOnDefaults) {
 }
 
 TEST(FileIO, AtomicWriteReplacesWholeAndReportsFailures) {
-    TempDir dir;
+    TempDir dir{"prefs"};
     std::string path = dir.file("Save.sav");
     ASSERT_TRUE(FileIO::WriteWholeFileAtomic(path, "first"));
     ASSERT_TRUE(FileIO::WriteWholeFileAtomic(path, "second, longer"));
@@ -97,7 +88,7 @@ TEST(FileIO, AtomicWriteReplacesWholeAndReportsFailures) {
 }
 
 TEST(PreferenceStore, AFileThatCannotBeReadIsNeverWrittenOver) {
-    TempDir dir;
+    TempDir dir{"prefs"};
     const std::string path = dir.file("prefs.json");
     // Too large to be a preference file: it is not read, not moved and not replaced.
     const std::string big = "{\"ints\": {\"graphicsQuality\": 3}, \"pad\": \"" + std::string(2 << 20, ' ') + "\"}";
@@ -114,7 +105,7 @@ TEST(PreferenceStore, AFileThatCannotBeReadIsNeverWrittenOver) {
 }
 
 TEST(PreferenceStore, NumbersOutOfRangeForTheirKindMakeTheFileCorrupt) {
-    TempDir dir;
+    TempDir dir{"prefs"};
     const std::string path = dir.file("prefs.json");
     for (const std::string text : {R"({"floats": {"a": 1e39}})", R"({"ints": {"a": 1e999}})", R"({"ints": 5})",
                                    R"({"ints": {"a": 2.0}})"}) {
