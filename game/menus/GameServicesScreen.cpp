@@ -8,6 +8,7 @@
 #include "engine/services/GameServicesStore.h"
 #include "engine/ui/UI.h"
 #include "game/menus/MenuLooks.h"
+#include "game/menus/MenuWidgets.h"
 #include "game/progression/GameManager.h"
 
 namespace dirtline {
@@ -19,57 +20,23 @@ using engine::GameObject;
 constexpr int kPaintOrder = 300;  // over every other interface root
 const glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.72f};
 const glm::vec4 kPanelColor{0.10f, 0.12f, 0.16f, 0.96f};
-const glm::vec4 kButtonColor{0.16f, 0.18f, 0.23f, 0.95f};
 const glm::vec4 kBarBack{0.45f, 0.47f, 0.52f, 1.0f};
 constexpr float kRowHeight = 72.0f;
 constexpr float kFirstRowY = 150.0f;
 
-GameObject* Node(engine::Runtime& rt, engine::Transform* parent, const std::string& name, glm::vec2 at = {}) {
-    GameObject* o = rt.CreateObject(name, parent);
-    o->transform().SetLocalPosition(glm::vec3(at, 0.0f));
-    return o;
-}
-
 engine::UISprite* Sprite(engine::Runtime& rt, engine::Transform* parent, const std::string& name, const std::string& sprite,
                          glm::vec2 at, glm::vec2 size, glm::vec4 color, int depth) {
-    auto* s = Node(rt, parent, name, at)->AddComponent<engine::UISprite>();
-    s->spriteName = sprite;
-    s->SetDimensions(size.x, size.y);
-    s->color = color;
-    s->depth = depth;
-    return s;
+    return MenuSprite(rt, parent, name, sprite, at, size, color, depth);
 }
 
 engine::UILabel* Label(engine::Runtime& rt, engine::Transform* parent, const std::string& name, const std::string& text,
                        glm::vec2 at, float size, float width, glm::vec4 color, int depth) {
-    auto* l = Node(rt, parent, name, at)->AddComponent<engine::UILabel>();
-    l->text = text;
-    l->fontSize = size;
-    l->SetDimensions(width, size * 1.4f);
-    l->color = color;
-    l->depth = depth;
-    return l;
+    return MenuLabel(rt, parent, name, text, at, size, width, color, depth);
 }
 
 GameObject* Button(engine::Runtime& rt, engine::Transform* parent, const std::string& name, const std::string& text,
                    glm::vec2 at, std::function<void()> onClick) {
-    const glm::vec2 size{180.0f, 54.0f};
-    auto* face = Sprite(rt, parent, name, "button", at, size, kButtonColor, 22);
-    GameObject& o = face->gameObject();
-    auto* frame = Sprite(rt, &o.transform(), "Frame", "white", {}, size, kPlainColor, 23);
-    frame->type = engine::UISprite::Type::Sliced;
-    frame->fillCenter = false;
-    o.AddComponent<engine::UIBoxCollider>();
-    auto* button = o.AddComponent<engine::UIButton>();
-    button->tweenTarget = &frame->gameObject();
-    button->defaultColor = kPlainColor;
-    button->hover = glm::mix(kPlainColor, kSelectedColor, 0.5f);
-    button->pressed = kPressedColor;
-    button->disabledColor = kGreyedColor;
-    button->onClick.push_back(std::move(onClick));
-    o.AddComponent<engine::UIPlaySound>()->clipName = "menu_button";
-    Label(rt, &o.transform(), "Label", text, {}, 22.0f, size.x - 12.0f, kPlainColor, 24);
-    return &o;
+    return MenuButton(rt, parent, name, text, at, {180.0f, 54.0f}, std::move(onClick), 22.0f, 22);
 }
 
 // The catalogue's levels in the order of the worlds, with their world.
@@ -186,7 +153,7 @@ void GameServicesScreen::Build() {
     shade->gameObject().AddComponent<engine::UIBoxCollider>();
     Sprite(rt, t, "Panel", "panel", {}, {900.0f, 640.0f}, kPanelColor, 1);
     Label(rt, t, "Heading", heading, {0.0f, 270.0f}, 36.0f, 860.0f, kSelectedColor, 3);
-    list_ = Node(rt, t, "Rows");
+    list_ = MenuNode(rt, t, "Rows");
     pageLabel_ = Label(rt, t, "Page", "", {0.0f, -270.0f}, 18.0f, 200.0f, kGreyedColor, 3);
     Button(rt, t, "Back Button", "BACK", {-330.0f, -270.0f}, [this] { Close(); });
     previous_ = Button(rt, t, "Previous Page", "PREV", {140.0f, -270.0f}, [this] { PreviousPage(); });
@@ -199,13 +166,13 @@ void GameServicesScreen::ShowPage() {
     page = std::clamp(page, 0, pageCount() - 1);
     for (engine::Transform* child : std::vector<engine::Transform*>(list_->transform().children()))
         rt.Destroy(&child->gameObject());
-    GameObject* pageObject = Node(rt, &list_->transform(), "Page " + std::to_string(page + 1));
+    GameObject* pageObject = MenuNode(rt, &list_->transform(), "Page " + std::to_string(page + 1));
     engine::Transform* p = &pageObject->transform();
     const size_t first = static_cast<size_t>(page * rowsPerPage);
     for (size_t i = first; i < rows.size() && i < first + rowsPerPage; ++i) {
         const Row& r = rows[i];
         const float y = kFirstRowY - kRowHeight * static_cast<float>(i - first);
-        GameObject* row = Node(rt, p, "Row " + std::to_string(i + 1), {0.0f, y});
+        GameObject* row = MenuNode(rt, p, "Row " + std::to_string(i + 1), {0.0f, y});
         engine::Transform* rowT = &row->transform();
         auto* title = Label(rt, rowT, "Title", r.title, {-150.0f, 12.0f}, 24.0f, 520.0f, kPlainColor, 3);
         title->alignment = engine::UILabel::Alignment::Left;

@@ -40,6 +40,7 @@
 #include "game/menus/tutorialButton.h"
 #include "game/menus/tutorialButtonDriver.h"
 #include "game/menus/worldSelectClick.h"
+#include "game/menus/MenuWidgets.h"
 #include "game/progression/GameManager.h"
 #include "game/savedata/GameData.h"
 #include "game/savedata/StorageKeys.h"
@@ -54,10 +55,8 @@ using engine::Transform;
 
 const glm::vec4 kDarkText{0.08f, 0.08f, 0.10f, 1.0f};
 const glm::vec4 kPanelColor{0.10f, 0.12f, 0.16f, 0.88f};
-const glm::vec4 kButtonColor{0.16f, 0.18f, 0.23f, 0.95f};
 const glm::vec4 kBarBack{0.30f, 0.32f, 0.38f, 0.9f};   // an empty bar reads as a trough, not a hole
 const glm::vec4 kCardColor{0.92f, 0.95f, 1.0f, 1.0f};  // the card's own blue gradient shows
-constexpr const char* kClickSound = "menu_button";
 constexpr const char* kBackClickSound = "tutorial_menu_button";
 constexpr const char* kTierSwipeSound = "difficulty_swipe";
 
@@ -68,58 +67,19 @@ const MenuPicture kRanch{"background", {0.70f, 0.62f, 0.38f, 1.0f}};
 const MenuPicture kPeak{"background", {0.42f, 0.55f, 0.74f, 1.0f}};
 
 GameObject* Node(Runtime& rt, Transform* parent, const std::string& name, glm::vec2 at = {0.0f, 0.0f}) {
-    GameObject* o = rt.CreateObject(name, parent);
-    o->transform().SetLocalPosition(glm::vec3(at, 0.0f));
-    return o;
+    return MenuNode(rt, parent, name, at);
 }
-
 engine::UILabel* Label(Runtime& rt, Transform* parent, const std::string& name, const std::string& text, glm::vec2 at,
                        float size, float width, glm::vec4 color = glm::vec4(1.0f), int depth = 4) {
-    GameObject* o = Node(rt, parent, name, at);
-    auto* label = o->AddComponent<engine::UILabel>();
-    label->text = text;
-    label->fontSize = size;
-    label->SetDimensions(width, size * 1.4f);
-    label->color = color;
-    label->depth = depth;
-    return label;
+    return MenuLabel(rt, parent, name, text, at, size, width, color, depth);
 }
-
 engine::UISprite* Sprite(Runtime& rt, Transform* parent, const std::string& name, const std::string& sprite, glm::vec2 at,
                          glm::vec2 size, glm::vec4 color, int depth) {
-    GameObject* o = Node(rt, parent, name, at);
-    auto* s = o->AddComponent<engine::UISprite>();
-    s->spriteName = sprite;
-    s->SetDimensions(size.x, size.y);
-    s->color = color;
-    s->depth = depth;
-    // The atlas's framed shapes keep their rounded corners at any size.
-    for (const char* framed : {"panel", "card", "button", "progress_bg", "progress_track", "progress_fg"})
-        if (sprite == framed) s->type = engine::UISprite::Type::Sliced;
-    return s;
+    return MenuSprite(rt, parent, name, sprite, at, size, color, depth);
 }
-
-// A tappable button: a dark face with its touch box and click sound, and a frame and label
-// that take the button's colours (white, orange when selected, grey when it cannot be used).
 GameObject* Button(Runtime& rt, Transform* parent, const std::string& name, const std::string& text, glm::vec2 at,
                    glm::vec2 size, std::function<void()> onClick = {}, float textSize = 22.0f) {
-    auto* face = Sprite(rt, parent, name, "button", at, size, kButtonColor, 2);
-    face->type = engine::UISprite::Type::Sliced;
-    GameObject& o = face->gameObject();
-    // The frame is the same pill a little larger, behind the face, so only a rim of it shows.
-    auto* frame = Sprite(rt, &o.transform(), "Frame", "button", {0.0f, 0.0f}, size + glm::vec2(6.0f), kPlainColor, 1);
-    frame->type = engine::UISprite::Type::Sliced;
-    o.AddComponent<engine::UIBoxCollider>();
-    auto* button = o.AddComponent<engine::UIButton>();
-    button->tweenTarget = &frame->gameObject();
-    button->defaultColor = kPlainColor;
-    button->hover = glm::mix(kPlainColor, kSelectedColor, 0.5f);
-    button->pressed = kPressedColor;
-    button->disabledColor = kGreyedColor;
-    if (onClick) button->onClick.push_back(std::move(onClick));
-    o.AddComponent<engine::UIPlaySound>()->clipName = kClickSound;
-    Label(rt, &o.transform(), "Label", text, {0.0f, 0.0f}, textSize, size.x - 12.0f);
-    return &o;
+    return MenuButton(rt, parent, name, text, at, size, std::move(onClick), textSize);
 }
 
 // An option button of the options and character select.
