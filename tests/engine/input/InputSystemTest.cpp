@@ -2,6 +2,8 @@
 // on, edges last one frame, bindings drive named buttons and axes, recordings replay exactly.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -175,7 +177,8 @@ TEST(InputSystem, UnknownButtonNamesAreLoggedOnce) {
 }
 
 TEST(InputSystem, ARecordingReplaysToIdenticalFrames) {
-    const std::string path = (std::filesystem::temp_directory_path() / "dirtline-input-recording-test.txt").string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("dirtline-input-recording-" + std::to_string(::getpid()) + ".txt")).string();
     const std::string script =
         "0.00 tilt -0.25\n0.10 press Pump\n0.10 key 1 down\n0.20 touch 0 down 300 400\n"
         "0.25 touch 0 move 310.5 390.25\n0.30 stick 0.7 -0.7\n0.33 key 1 up\n0.40 release Pump\n"

@@ -3,6 +3,8 @@
 // no GL context at all) the tests skip and say why.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <SDL2/SDL.h>
 #include <stb_image.h>
 
@@ -250,7 +252,7 @@ TEST_F(OffscreenRender, SetResolutionRendersAtTheAskedSizeAndScreenshotsKeepIt) 
     EXPECT_EQ(h_, 20);
     EXPECT_EQ(Screen::width, 32);
     EXPECT_EQ(Screen::height, 20);
-    auto path = std::filesystem::temp_directory_path() / "dirtline-render-test-shot.png";
+    auto path = std::filesystem::temp_directory_path() / ("dirtline-render-shot-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(renderer_->SaveScreenshot(path.string()));
     int w = 0, h = 0, n = 0;
     unsigned char* png = stbi_load(path.string().c_str(), &w, &h, &n, 4);
