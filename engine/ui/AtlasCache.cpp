@@ -206,6 +206,22 @@ std::optional<AtlasCache::Entry> AtlasCache::Decode(std::string_view bytes, uint
     return e;
 }
 
+uint64_t AtlasCache::KeyIn(std::string_view bytes) {
+    if (bytes.size() < sizeof kMagic + 12) return 0;
+    Reader r(bytes.substr(sizeof kMagic + 4));
+    uint64_t key = 0;
+    r.U64(key);
+    return key;
+}
+
+std::string AtlasCache::Reseal(std::string bytes) {
+    if (bytes.size() < 8) return bytes;
+    Writer w;
+    w.U64(Mix(0, std::string_view(bytes).substr(0, bytes.size() - 8)));
+    bytes.replace(bytes.size() - 8, 8, w.out);
+    return bytes;
+}
+
 std::optional<AtlasCache::Entry> AtlasCache::Read(const std::string& path, uint64_t key, std::string* why) {
     if (!FileIO::Exists(path)) return Refuse(why, "no cache file");
     auto bytes = FileIO::ReadWholeFile(path, kMaxFileBytes, why);

@@ -35,6 +35,11 @@ public:
     static std::string Encode(uint64_t key, const Entry& entry);
     // None, with the reason in why, unless the bytes are a whole, undamaged file for this key.
     static std::optional<Entry> Decode(std::string_view bytes, uint64_t key, std::string* why = nullptr);
+    // The key a file says it was made under (0 when it is too short to say).
+    static uint64_t KeyIn(std::string_view bytes);
+    // The bytes with their closing checksum made to match, so that a test or a fuzzer can
+    // reach the fields behind it; bytes too short to hold a checksum come back unchanged.
+    static std::string Reseal(std::string bytes);
 
     static std::optional<Entry> Read(const std::string& path, uint64_t key, std::string* why = nullptr);
     // Creates the folder if need be and replaces the file atomically.

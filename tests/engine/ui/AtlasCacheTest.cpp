@@ -198,6 +198,15 @@ TEST_F(AtlasCacheTest, DecodeChecksEveryFieldNotOnlyTheChecksum) {
     for (const auto& n : fresh->spriteNames()) good.sprites.push_back(*fresh->GetSprite(n));
     ASSERT_TRUE(AtlasCache::Decode(AtlasCache::Encode(7, good), 7));
     EXPECT_FALSE(AtlasCache::Decode(AtlasCache::Encode(7, good), 8));
+    EXPECT_EQ(AtlasCache::KeyIn(AtlasCache::Encode(7, good)), 7u);
+
+    // A changed texel fails the checksum; resealed, the same bytes read with that texel.
+    std::string spoilt = AtlasCache::Encode(7, good);
+    spoilt[spoilt.size() - 9] ^= 0x5A;
+    EXPECT_FALSE(AtlasCache::Decode(spoilt, 7));
+    const auto resealed = AtlasCache::Decode(AtlasCache::Reseal(spoilt), 7);
+    ASSERT_TRUE(resealed);
+    EXPECT_EQ(resealed->rgba.back(), good.rgba.back() ^ 0x5A);
 
     const struct {
         const char* what;
