@@ -42,11 +42,17 @@ namespace dirtline {
 
 namespace {
 
-// --seconds counts unscaled time (1/60 s a frame headless, the real clock in a window), so a
-// run that stops the game clock (a pause panel, a tutorial card) still ends.
-bool LimitReached(const LaunchOptions& o) {
-    if (o.frames && engine::Time::frameCount >= *o.frames) return true;
-    if (o.seconds && engine::Time::realtimeExact + 1e-9 >= *o.seconds) return true;
+// What --frames and --seconds count: the frames this loop drove and the time handed to them
+// (1/60 s a frame headless, the real clock in a window). Not the game clock, which a pause panel
+// or a tutorial card stops and a replay sets back to its own start, so that every run ends.
+struct RunLength {
+    int frames = 0;
+    double seconds = 0.0;
+};
+
+bool LimitReached(const LaunchOptions& o, const RunLength& run) {
+    if (o.frames && run.frames >= *o.frames) return true;
+    if (o.seconds && run.seconds + 1e-9 >= *o.seconds) return true;
     return false;
 }
 
@@ -189,8 +195,11 @@ int RunGame(const LaunchOptions& options) {
             // Preferences changed during the frame are written at its end; a write that keeps
             // failing is retried less and less often.
             engine::RepeatedFailure prefsWrites("PlayerPrefs");
-            while (!runtime.quitRequested() && !LimitReached(options) && !(replayRun && replayRun->done(runtime))) {
+            RunLength run;
+            while (!runtime.quitRequested() && !LimitReached(options, run) && !(replayRun && replayRun->done(runtime))) {
                 DriveFrame(runtime, 1.0 / 60.0);
+                ++run.frames;
+                run.seconds += 1.0 / 60.0;
                 report.Sample(runtime);
                 watch();
                 if (prefs.dirty() && prefsWrites.Due()) {
@@ -201,10 +210,16 @@ int RunGame(const LaunchOptions& options) {
                 }
             }
         } else {
+            RunLength run;
+            const auto began = std::chrono::steady_clock::now();
             status = RunWindowLoop(runtime, options, [&] {
                 report.Sample(runtime);
                 watch();
-                return LimitReached(options);
+                // Asked before each frame: the frames counted are the ones already drawn.
+                run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+                const bool enough = LimitReached(options, run);
+                ++run.frames;
+                return enough;
             });
         }
         if (replayRun && replayRun->verify()) status = replayRun->Verdict(runtime);
