@@ -14,6 +14,7 @@
 #include "engine/platform/ContentFolder.h"
 #include "engine/core/Time.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/UiSound.h"
 #include "engine/ui/UISystem.h"
 #include "engine/input/DesktopInputDevices.h"
@@ -176,6 +177,8 @@ int RunGame(const LaunchOptions& options) {
             engine::PlayerPrefs::Use(nullptr);
             return 2;
         }
+        // What the run plays is noted from its first sound.
+        if (!options.audioLogFile.empty()) runtime.Service<engine::AudioSystem>().StartRecording();
         if (!options.level.empty() || !options.levelFile.empty()) PrepareDirectLevel(runtime, options.level);
         if (replayRun) PrepareDirectLevel(runtime, replayRun->replay().levelScene);
         // The review prompt's launch and day counts, once per start of the game.
@@ -229,6 +232,13 @@ int RunGame(const LaunchOptions& options) {
             std::string reportError;
             if (!report.Write(options.reportFile, runtime, reportError)) {
                 std::cerr << "dirtline: cannot write the report: " << reportError << "\n";
+                if (status == 0) status = 1;
+            }
+        }
+        if (auto* heard = runtime.Service<engine::AudioSystem>().recording()) {
+            std::string audioError;
+            if (!engine::FileIO::WriteWholeFileAtomic(options.audioLogFile, heard->Csv(), &audioError)) {
+                std::cerr << "dirtline: cannot write the audio log: " << audioError << "\n";
                 if (status == 0) status = 1;
             }
         }

@@ -57,6 +57,9 @@ LaunchOptions ParseCommandLine(int argc, char** argv, std::optional<int>& exitCo
                    "reproduced: exit 0 when it is, 1 when not");
     app.add_option("--save-replay", o.saveReplayFile, "write the level run's replay to FILE when the run ends");
     app.add_option("--trace", o.traceFile, "write one CSV row per physics step (the ride's state) to FILE when the run ends");
+    app.add_option("--audio-log", o.audioLogFile,
+                   "write what the run played to FILE when it ends: one CSV row per start, pause and stop of a "
+                   "sound and per change of the gain it is heard at");
     app.add_option_function<std::string>(
            "--window-size",
            [&o](const std::string& text) {

@@ -27,6 +27,7 @@ struct LaunchOptions {
     std::string verifyReplayFile;  // a replay to re-simulate headless and check against its stored result
     std::string saveReplayFile;    // where to write the run's replay when it ends
     std::string traceFile;   // where to write one CSV row per physics step when the run ends
+    std::string audioLogFile;  // where to write what the run played (CSV) when it ends
     int windowWidth = 1280;  // the window's size in screen units (--window-size WxH)
     int windowHeight = 720;
 };

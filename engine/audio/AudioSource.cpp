@@ -54,6 +54,7 @@ void AudioSource::Play() {
         voiceClip_ = clip;
     }
     SyncVoices();
+    audio_->SyncMaster();
     b.Play(voice_);
 }
 
@@ -66,6 +67,7 @@ void AudioSource::Pause() {
 
 void AudioSource::UnPause() {
     if (!audio_) return;
+    audio_->SyncMaster();
     AudioBackend& b = audio_->backend();
     if (voice_ && b.IsPaused(voice_)) b.Play(voice_);
     for (auto& o : oneShots_)
@@ -92,6 +94,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     b.SetClip(v, oneShot);
     b.SetGain(v, std::clamp(volume, 0.0f, 1.0f) * volumeScale);
     b.SetPitch(v, pitch);
+    audio_->SyncMaster();
     b.Play(v);
     oneShots_.push_back({v, volumeScale});
 }

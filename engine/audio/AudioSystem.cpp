@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/OpenAlAudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -33,7 +34,20 @@ void AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
     for (AudioSource* s : sources_) s->DropVoices();
     loose_.clear();
     backend_ = std::move(backend);
+    recording_ = nullptr;
     masterSent_ = -1.0f;
+}
+
+RecordingAudioBackend& AudioSystem::StartRecording() {
+    if (recording_) return *recording_;
+    for (AudioSource* s : sources_) s->DropVoices();
+    for (int v : loose_) backend_->DestroyVoice(v);
+    loose_.clear();
+    auto recorder = std::make_unique<RecordingAudioBackend>(std::move(backend_));
+    recording_ = recorder.get();
+    backend_ = std::move(recorder);
+    masterSent_ = -1.0f;
+    return *recording_;
 }
 
 void AudioSystem::Register(AudioSource* source) {
@@ -45,6 +59,7 @@ void AudioSystem::Unregister(AudioSource* source) {
 }
 
 void AudioSystem::PlayLoose(const std::shared_ptr<AudioClip>& clip, float gain) {
+    SyncMaster();
     int voice = backend_->CreateVoice();
     if (!voice) return;
     backend_->SetClip(voice, clip);
@@ -53,11 +68,14 @@ void AudioSystem::PlayLoose(const std::shared_ptr<AudioClip>& clip, float gain) 
     loose_.push_back(voice);
 }
 
+void AudioSystem::SyncMaster() {
+    if (AudioListener::volume == masterSent_) return;
+    masterSent_ = AudioListener::volume;
+    backend_->SetMasterGain(masterSent_);
+}
+
 void AudioSystem::Sync() {
-    if (AudioListener::volume != masterSent_) {
-        masterSent_ = AudioListener::volume;
-        backend_->SetMasterGain(masterSent_);
-    }
+    SyncMaster();
     for (AudioSource* s : sources_) s->SyncVoices();
 }
 

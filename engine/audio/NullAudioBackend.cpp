@@ -56,11 +56,6 @@ bool NullAudioBackend::IsPaused(int voice) {
     return it != voices_.end() && it->second.state == State::Paused;
 }
 
-float NullAudioBackend::Gain(int voice) const {
-    auto it = voices_.find(voice);
-    return it == voices_.end() ? 0.0f : it->second.gain;
-}
-
 void NullAudioBackend::Advance(double seconds) {
     for (auto& [id, v] : voices_) {
         if (v.state != State::Playing || !v.clip) continue;

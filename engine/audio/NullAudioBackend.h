@@ -27,7 +27,6 @@ public:
     void Advance(double seconds) override;
 
     float masterGain = 1.0f;
-    float Gain(int voice) const;
 
 private:
     enum class State { Stopped, Playing, Paused };

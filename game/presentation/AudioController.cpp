@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/progression/GameManager.h"
 #include "game/riding/RideEvents.h"
@@ -28,6 +30,22 @@ constexpr float wheelAirFloor = 0.002f;          // ... down to here
 constexpr float freewheelSpeedPerVolume = 500.0f;
 constexpr float freewheelAirFadePerFrame = 0.0007f;
 
+// The landing thud, when a wheel's collider meets the ground. Below the quietest speed into
+// the ground (along its normal) a wheel is rolling on or riding over a bump; from there the
+// thud grows with the square of the speed (the landing's energy) up to the loudest, reached
+// by a drop of about four metres.
+constexpr float landingQuietestSpeed = 2.0f;
+constexpr float landingLoudSpeed = 12.0f;
+constexpr float landingLoudestVolume = 0.45f;
+constexpr float landingHighestPitch = 1.1f;   // a light touch
+constexpr float landingPitchDrop = 0.3f;      // ... down to 0.8 for the hardest
+constexpr float landingMergeSeconds = 0.15f;  // the other wheel of the same landing
+
+// The pump's creak: once as a pump starts, and not again for a moment however fast the
+// rider taps.
+constexpr float pumpNoiseVolume = 0.12f;
+constexpr float pumpNoiseInterval = 0.4f;
+
 bool GamePaused() { return GameManager::Instance && GameManager::Instance->isPaused; }
 
 void SetVolume(engine::AudioSource* source, float& field, float volume) {
@@ -40,6 +58,10 @@ void SetVolume(engine::AudioSource* source, float& field, float volume) {
 void AudioController::Start() {
     bikeState = GetComponent<dirtline::bikeState>();
     body_ = GetComponent<engine::Rigidbody>();
+    // The wheels' colliders, whose meeting the ground is a landing.
+    frontWheel_ = engine::GameObject::Find("bike_mdl:FrontWheelControl");
+    backWheel_ = engine::GameObject::Find("bike_mdl:RearWheelControl");
+    if (bikeState) wasPumping_ = bikeState->isPumping;
     if (!bikeState || !body_) LogError("the riding sounds need the bike state and the riding body on this object");
     SetupVolumes();
 }
@@ -55,6 +77,16 @@ void AudioController::PlayHitNoiseAtVolume(float vol) {
     if (!bikeHitNoise) return;
     bikeHitNoise->volume = vol;
     bikeHitNoise->Play();
+}
+
+float AudioController::LandingVolume(float impactSpeed) {
+    if (!(impactSpeed >= landingQuietestSpeed)) return 0.0f;
+    const float k = std::min(impactSpeed / landingLoudSpeed, 1.0f);
+    return landingLoudestVolume * k * k;
+}
+
+float AudioController::LandingPitch(float impactSpeed) {
+    return landingHighestPitch - landingPitchDrop * std::clamp(impactSpeed / landingLoudSpeed, 0.0f, 1.0f);
 }
 
 void AudioController::Reset() {
@@ -76,6 +108,7 @@ void AudioController::Update() {
         skidNoise->Play();
         skidSoundPlayed = true;
     }
+    PumpNoise(paused);
 }
 
 void AudioController::WheelNoise(bool paused) {
@@ -118,8 +151,9 @@ void AudioController::GrindNoise(bool paused) {
 void AudioController::FreewheelNoise(bool paused) {
     if (!freewheelNoise) return;
     if (!freewheelNoise->isPlaying() && !paused) {
-        freewheelNoise->Play();
+        // Silent before it starts, so its first moment is not heard at full volume.
         freewheelNoise->volume = 0.0f;
+        freewheelNoise->Play();
     } else if (freewheelNoise->volume != 0.0f && paused) {
         freewheelNoise->Pause();
     }
@@ -127,6 +161,41 @@ void AudioController::FreewheelNoise(bool paused) {
         freewheelNoise->volume = glm::length(body_->velocity) / freewheelSpeedPerVolume;
     else if (freewheelNoise->volume > 0.0f)
         freewheelNoise->volume = std::max(0.0f, freewheelNoise->volume - freewheelAirFadePerFrame);
+}
+
+void AudioController::OnCollisionEnter(const engine::Collision& collision) {
+    if (!landingNoise || !bikeState || !bikeState->isActive || bikeState->hasCrashed) return;
+    if (!collision.gameObject || !((1 << collision.gameObject->layer) & bikeState->wheelRayMask())) return;
+    // The speed into the ground at the wheels' contacts; the normals point out of the ground.
+    float speed = 0.0f;
+    for (const engine::ContactPoint& contact : collision.contacts) {
+        if (!contact.thisCollider) continue;
+        const engine::GameObject* part = &contact.thisCollider->gameObject();
+        if (part != frontWheel_ && part != backWheel_) continue;
+        speed = std::max(speed, -glm::dot(collision.relativeVelocity, contact.normal));
+    }
+    const float volume = LandingVolume(speed);
+    if (volume <= 0.0f) return;
+    const float now = engine::Time::time;
+    // The second wheel of a landing sounds only when it came down harder than the first.
+    if (now - lastThudTime_ < landingMergeSeconds && volume <= lastThudVolume_) return;
+    landingNoise->volume = volume;
+    landingNoise->pitch = LandingPitch(speed);
+    landingNoise->Play();
+    lastThudTime_ = now;
+    lastThudVolume_ = volume;
+}
+
+void AudioController::PumpNoise(bool paused) {
+    const dirtline::bikeState& s = *bikeState;
+    const bool starts = s.isPumping && !wasPumping_;
+    wasPumping_ = s.isPumping;
+    if (!pumpNoise || !starts || paused || !s.isActive || s.hasCrashed) return;
+    const float now = engine::Time::time;
+    if (now - lastCreakTime_ < pumpNoiseInterval) return;
+    pumpNoise->volume = pumpNoiseVolume;
+    pumpNoise->Play();
+    lastCreakTime_ = now;
 }
 
 }  // namespace dirtline

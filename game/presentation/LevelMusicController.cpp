@@ -14,9 +14,13 @@ namespace dirtline {
 namespace {
 
 constexpr float ambienceVolumePerSecond = 0.5f;
-constexpr float musicSecondsPerVolume = 70.0f;
-constexpr float musicDelaySeconds = 5.0f;
+// The music comes in a moment after the ambience and is at its full volume two seconds later,
+// whatever that volume is: a level can be over in fifteen seconds, and it must be heard.
+constexpr float musicDelaySeconds = 1.0f;
+constexpr float musicFadeSeconds = 2.0f;
 constexpr float fadeOutPerSecond = 2.0f;
+
+bool Muted() { return GameData::Main().GetInt("muteToggled", 0) == 1; }
 
 void Enable(engine::AudioSource* source, bool on) {
     if (source) source->SetEnabled(on);
@@ -30,6 +34,10 @@ LevelMusicController* LevelMusicController::InScene() {
 }
 
 void LevelMusicController::Awake() {
+    // A muted game is silent from the scene's first sound, whichever way the scene was
+    // reached (the menus, a restart, a tutorial, or straight from the command line): the
+    // listener is turned down while the scene is built, before anything in it can play.
+    if (Muted()) engine::AudioListener::volume = 0.0f;
     // The menus' audio options turn the scene's ambience on and off through these.
     MenuHooks::startAmbience = [] {
         if (LevelMusicController* c = InScene()) c->StartAmbience();
@@ -43,7 +51,7 @@ void LevelMusicController::Start() {
     if (ambience) ambienceVolume = ambience->volume;
     if (music) musicVolume = music->volume;
     GameData& data = GameData::Main();
-    const bool muted = data.GetInt("muteToggled", 0) == 1;
+    const bool muted = Muted();
     const bool effectsOnly = data.GetInt("sfxToggled", 0) == 1;
     const std::string scene = GameManager::Instance ? GameManager::Instance->CurrentScene : runtime().activeSceneName();
     if ((scene == "Main Menu" && !muted) || effectsOnly) {
@@ -101,7 +109,7 @@ engine::Sequence LevelMusicController::MusicFadeIn() {
     music->Play();
     float t = 0.0f;
     while (t < musicVolume) {
-        t += engine::Time::deltaTime / musicSecondsPerVolume;
+        t = std::min(t + engine::Time::deltaTime * musicVolume / musicFadeSeconds, musicVolume);
         music->volume = t;
         co_await engine::NextFrame();
     }

@@ -1,8 +1,9 @@
 #pragma once
 // A scene's music track and ambience loop, as the audio option allows: both fade in when
-// music is on (the music after a pause, and slowly), only the ambience with sound effects
-// alone or in the main menu, nothing when muted. Both fade out in half a second when the
-// scene is left.
+// music is on (the music a second after the ambience, up to its volume in two seconds), only
+// the ambience with sound effects alone or in the main menu, nothing when muted (the listener
+// is turned down as the scene is built, before any of its sources can play). Both fade out in
+// half a second when the scene is left.
 #include "engine/core/Engine.h"
 
 namespace engine {

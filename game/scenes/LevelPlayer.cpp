@@ -137,8 +137,8 @@ engine::GameObject* BuildLevelPlayer(engine::Runtime& rt, const LevelData& level
     AchievementManager::Ensure(rt);
     AchievementManager::ConnectPlayer(*player);
 
-    // The riding noises; after a crash, a thud whenever the bike or the rider's hip, torso or
-    // head hits something.
+    // The riding noises, the landings and the pumps; after a crash, a thud whenever the bike or
+    // the rider's hip, torso or head hits something.
     auto* audio = player->AddComponent<AudioController>();
     auto& sounds = rt.Service<engine::AudioSystem>().sounds;
     auto source = [&](const char* clip, bool loop) {
@@ -153,6 +153,8 @@ engine::GameObject* BuildLevelPlayer(engine::Runtime& rt, const LevelData& level
     audio->freewheelNoise = source("freewheel", true);
     audio->skidNoise = source("skid", false);
     audio->bikeHitNoise = source("bike_hit", false);
+    audio->landingNoise = source("landing_thud", false);
+    audio->pumpNoise = source("pump_creak", false);
     player->AddComponent<BikeHitAudioController>();
     for (const char* bone : {"HipControl", "SpineLower", "Head"})
         if (engine::GameObject* o = Named(*player, bone)) o->AddComponent<BikeHitAudioController>();

@@ -1,8 +1,9 @@
 // The menu music and the level music over the silent back end: the three audio options, the
-// frame-by-frame fades, the one music manager that outlives the menus, and the fade-out that
-// holds level loading back.
+// frame-by-frame fades, the one music manager that outlives the menus, the fade-out that holds
+// level loading back, and a muted level that is silent from its first frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UISystem.h"
 #include "game/menus/MenuHooks.h"
@@ -29,10 +31,23 @@ constexpr float kMenuVolume = 0.446f;
 constexpr float kAmbienceVolume = 0.4f;
 constexpr float kMusicVolume = 0.5f;
 
-std::shared_ptr<engine::AudioClip> Silence(float seconds) {
-    return engine::AudioClip::Create("silence", std::vector<float>(static_cast<size_t>(seconds * 22050.0f), 0.0f), 1,
-                                     22050);
+std::shared_ptr<engine::AudioClip> Silence(float seconds, const char* name = "silence") {
+    return engine::AudioClip::Create(name, std::vector<float>(static_cast<size_t>(seconds * 22050.0f), 0.0f), 1, 22050);
 }
+
+// Plays its source as soon as it can: when its scene starts, or in its first frame.
+struct EagerSpeaker : engine::Component {
+    engine::AudioSource* source = nullptr;
+    bool atStart = true;
+    bool played = false;
+    void Start() override {
+        if (atStart) source->Play();
+    }
+    void Update() override {
+        if (!atStart && !played) source->Play();
+        played = true;
+    }
+};
 
 struct MusicTest : testing::SaveDataFixture {
     std::unique_ptr<engine::Runtime> rt;
@@ -59,6 +74,20 @@ struct MusicTest : testing::SaveDataFixture {
                 if (std::string(menu) == "Main Menu") AddMusicController(r);
             });
         rt->RegisterScene("Level", [this](engine::Runtime& r) { AddMusicController(r); });
+        // A level as it is built: objects before the music controller (the interface), the
+        // controller, and the bike after it, each with a sound that starts at once.
+        rt->RegisterScene("Eager Level", [this](engine::Runtime& r) {
+            auto speaker = [&r](const char* name, bool atStart) {
+                engine::GameObject* o = r.CreateObject(name);
+                auto* s = o->AddComponent<EagerSpeaker>();
+                s->source = o->AddComponent<engine::AudioSource>();
+                s->source->clip = Silence(1.0f, name);
+                s->atStart = atStart;
+            };
+            speaker("sting", true);
+            AddMusicController(r);
+            speaker("wheels", false);
+        });
     }
     void TearDown() override {
         rt.reset();
@@ -220,7 +249,7 @@ TEST_F(MusicTest, TheAudioOptionDecidesWhatAScenePlays) {
         SetUp();
         Choose(row.option);
         Load(row.scene);
-        rt->RunFrames(6 * 60);  // past the music's five-second wait
+        rt->RunFrames(6 * 60);  // past the music's wait
         LevelMusicController* c = Controller();
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->music->enabled(), row.music);
@@ -231,7 +260,7 @@ TEST_F(MusicTest, TheAudioOptionDecidesWhatAScenePlays) {
     }
 }
 
-TEST_F(MusicTest, TheAmbienceRisesInTwoSecondsAUnitAndTheMusicWaitsFiveSecondsThenTakesSeventy) {
+TEST_F(MusicTest, TheAmbienceRisesInTwoSecondsAUnit) {
     Load("Level");
     rt->RunFrames(1);
     LevelMusicController* c = Controller();
@@ -243,12 +272,57 @@ TEST_F(MusicTest, TheAmbienceRisesInTwoSecondsAUnitAndTheMusicWaitsFiveSecondsTh
     rt->RunFrames(60);
     EXPECT_GE(c->ambience->volume, kAmbienceVolume);
     EXPECT_LE(c->ambience->volume, kAmbienceVolume + kFrame * 0.5f + 1e-6f) << "at most one step over";
+}
 
-    rt->RunFrames(5 * 60 - 90);  // just before five seconds
-    EXPECT_FALSE(c->music->isPlaying());
-    rt->RunFrames(10 * 60);
-    EXPECT_TRUE(c->music->isPlaying());
-    EXPECT_NEAR(c->music->volume, 10.0f / 70.0f, 0.002f);
+TEST_F(MusicTest, TheMusicComesInASecondAfterTheStartAndIsFullTwoSecondsLaterAtAnyFrameRate) {
+    for (const double frame : {1.0 / 60.0, 1.0 / 30.0, 1.0 / 144.0}) {
+        SCOPED_TRACE(1.0 / frame);
+        TearDown();
+        SetUp();
+        Load("Level");
+        LevelMusicController* c = Controller();
+        double clock = 0.0;
+        auto runTo = [&](double seconds) {
+            const int frames = static_cast<int>(std::lround((seconds - clock) / frame));
+            rt->RunFrames(frames, frame);
+            clock += frames * frame;
+        };
+        runTo(0.9);
+        EXPECT_FALSE(c->music->isPlaying()) << "the ambience opens the level alone";
+        runTo(2.0);
+        EXPECT_TRUE(c->music->isPlaying());
+        EXPECT_NEAR(c->music->volume, 0.5f * kMusicVolume, kMusicVolume * 1.5f * static_cast<float>(frame) / 2.0f);
+        runTo(3.0);
+        EXPECT_GE(c->music->volume, 0.8f * kMusicVolume) << "heard well inside a short level";
+        runTo(4.0);
+        EXPECT_FLOAT_EQ(c->music->volume, kMusicVolume) << "it stops at the scene's volume, not beyond";
+        runTo(18.0);
+        EXPECT_FLOAT_EQ(c->music->volume, kMusicVolume);
+    }
+}
+
+TEST_F(MusicTest, AMutedLevelOpenedDirectlyIsSilentFromItsFirstFrame) {
+    // Nothing has turned the listener down before the level (no menu ran), and sounds start
+    // both before and after the music controller in the scene's first frame.
+    const struct {
+        const char* option;
+        bool heard;
+    } rows[] = {{"muteToggled", false}, {"sfxAndAudioToggled", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.option);
+        TearDown();
+        SetUp();
+        engine::RecordingAudioBackend& heard = rt->Service<engine::AudioSystem>().StartRecording();
+        Choose(row.option);
+        Load("Eager Level");
+        rt->RunFrames(4 * 60);
+        EXPECT_EQ(heard.Plays("sting"), 1);
+        EXPECT_EQ(heard.Plays("wheels"), 1);
+        if (row.heard)
+            EXPECT_GT(heard.loudestHeard(), 0.0f);
+        else
+            EXPECT_EQ(heard.loudestHeard(), 0.0f) << heard.Csv();
+    }
 }
 
 TEST_F(MusicTest, FadingOutTakesHalfASecondAndStopsTheMusicFadeIn) {
