@@ -72,6 +72,36 @@ uniform vec3 uProjDir[4];
 uniform float uProjStrength[4];
 uniform vec3 uCamPos;
 uniform float uShadowDistance;
+uniform int uLmOn;
+uniform sampler2D uLightmap;
+uniform vec4 uLmOrigin;  // plane map's x and y, top map's z, texel size
+uniform vec4 uLmSize;    // width, plane rows, top rows, all rows
+uniform vec4 uLmDepth;   // the plane map's depth band (near, far), the top map's height base and range
+const float kSunShare = 0.4;  // of the ambient light, the part that comes from the sun's side
+const float kLeastBaked = 0.3;  // even a cave's back keeps this much of the light, to ride by
+// The baked light (sky, sun) at a point: 1 where nothing was in the way, and outside the maps.
+// The plane map lights the riding plane's depths; a surface facing up that lies on the ground
+// the top map was baked on takes the top map's texel there instead.
+vec2 Baked(vec3 p, vec3 n) {
+    vec2 light = vec2(1.0);
+    float fx = (p.x - uLmOrigin.x) / uLmOrigin.w;
+    if (fx < 0.0 || fx > uLmSize.x) return light;
+    float u = fx / uLmSize.x;
+    float fy = (p.y - uLmOrigin.y) / uLmOrigin.w;
+    if (fy >= 0.0 && fy <= uLmSize.y) {
+        float band = smoothstep(uLmDepth.x - 2.0, uLmDepth.x, p.z) * (1.0 - smoothstep(uLmDepth.y, uLmDepth.y + 2.0, p.z));
+        float v = clamp(uLmSize.y - fy, 0.5, uLmSize.y - 0.5) / uLmSize.w;
+        light = mix(vec2(1.0), texture(uLightmap, vec2(u, v)).rg, band);
+    }
+    float fz = (p.z - uLmOrigin.z) / uLmOrigin.w;
+    if (uLmSize.z > 0.0 && n.y > 0.3 && fz >= 0.0 && fz <= uLmSize.z) {
+        vec4 top = texture(uLightmap, vec2(u, (uLmSize.y + clamp(fz, 0.5, uLmSize.z - 0.5)) / uLmSize.w));
+        float h = uLmDepth.z + (top.b * 65280.0 + top.a * 255.0) / 65535.0 * uLmDepth.w;
+        float w = smoothstep(0.3, 0.7, n.y) * (1.0 - smoothstep(0.35, 0.8, abs(p.y - h)));
+        light = mix(light, top.rg, w);
+    }
+    return light;
+}
 void main() {
     // A sky on a backdrop mesh shades from the horizon colour at its bottom edge to its colour at the top.
     vec4 tint = uSky == 1 ? mix(uHorizon, uColor, clamp(1.0 - vUv.y, 0.0, 1.0)) : uColor;
@@ -79,7 +109,12 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 rgb = c.rgb;
-    if (uLit == 1) rgb = c.rgb * (uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0));
+    if (uLit == 1 && uLmOn == 1) {
+        vec2 b = mix(vec2(kLeastBaked), vec2(1.0), Baked(vWorld, n));
+        rgb = c.rgb * (uAmbient * mix(b.x, b.y, kSunShare) + uLightColor * max(dot(n, -uLightDir), 0.0) * b.y);
+    } else if (uLit == 1) {
+        rgb = c.rgb * (uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0));
+    }
     float shade = 1.0;
     float camFade = clamp((uShadowDistance - distance(uCamPos, vWorld)) / max(uShadowDistance * 0.1, 0.001), 0.0, 1.0);
     for (int i = 0; i < 4; ++i) {
@@ -249,6 +284,7 @@ bool GlRenderer::Initialise() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
     glBindVertexArray(0);
     blob_ = MakeBlob();
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     ready_ = true;
     return true;
 }
@@ -499,6 +535,7 @@ void GlRenderer::DrawCamera(Camera& camera, RenderScene& scene, int targetW, int
     if (!scene.projectors().empty() && scene.projectors()[0]->material && scene.projectors()[0]->material->mainTexture)
         blob = scene.projectors()[0]->material->mainTexture.get();
     glBindTexture(GL_TEXTURE_2D, TextureId(blob));
+    BindLightmap();
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -514,6 +551,26 @@ void GlRenderer::DrawCamera(Camera& camera, RenderScene& scene, int targetW, int
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void GlRenderer::BindLightmap() {
+    const LightmapData* baked = LightmapSettings::lightmaps.empty() ? nullptr : &LightmapSettings::lightmaps.front();
+    // A map wider than this device can sample is left out (the level draws without it).
+    lastLightmapBound = baked && baked->lightmapFar && baked->lightmapFar->width() > 0 &&
+                        baked->lightmapFar->width() <= maxTextureSize_ && baked->lightmapFar->height() <= maxTextureSize_;
+    mainProgram_.Set("uLmOn", lastLightmapBound ? 1 : 0);
+    mainProgram_.Set("uLightmap", 2);
+    glActiveTexture(GL_TEXTURE2);
+    if (!lastLightmapBound) {
+        glBindTexture(GL_TEXTURE_2D, TextureId(nullptr));
+        return;
+    }
+    const LightmapPlacement& p = baked->placement;
+    glBindTexture(GL_TEXTURE_2D, TextureId(baked->lightmapFar.get()));
+    mainProgram_.Set("uLmOrigin", glm::vec4(p.origin, p.texel));
+    mainProgram_.Set("uLmSize", glm::vec4(static_cast<float>(p.width), static_cast<float>(p.planeRows),
+                                          static_cast<float>(p.topRows), static_cast<float>(p.planeRows + p.topRows)));
+    mainProgram_.Set("uLmDepth", glm::vec4(p.planeDepth, p.heightBase, p.heightRange));
 }
 
 void GlRenderer::SetMaterialState(const Material& m) {

@@ -52,6 +52,7 @@ public:
     bool gles = false;
     double lastRenderCpuSeconds = 0.0;  // CPU time of the last Render()
     int lastDrawCalls = 0;
+    bool lastLightmapBound = false;  // the last camera drew with the scene's baked lightmap
 
 private:
     struct GpuMesh {
@@ -78,6 +79,7 @@ private:
     void DrawOne(const Draw& d, const glm::mat4& viewProj);
     void DrawOverlay(int width, int height);
     void SetMaterialState(const Material& m);
+    void BindLightmap();
 
     Runtime& runtime_;
     bool ready_ = false;
@@ -88,7 +90,11 @@ private:
     GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     int targetW_ = 0, targetH_ = 0;
     int outputW_ = 1280, outputH_ = 720;
+    GLint maxTextureSize_ = 0;
     std::map<const Mesh*, GpuMesh> meshes_;
+    // What Upload sends, kept: meshes that change every frame (trails) then allocate nothing.
+    std::vector<float> uploadVertices_;
+    std::vector<uint32_t> uploadIndices_;
     std::vector<Draw> opaque_, transparent_;
     std::shared_ptr<Texture> blob_;
     std::shared_ptr<bool> alive_;  // texture handles outliving the context skip their delete

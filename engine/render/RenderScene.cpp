@@ -90,6 +90,8 @@ std::vector<StaticBatch>& RenderScene::batches() {
 
 void RenderScene::SceneUnloading() { LightmapSettings::lightmaps.clear(); }
 
+RenderScene::~RenderScene() { LightmapSettings::lightmaps.clear(); }
+
 int StaticBatchingUtility::Combine(GameObject* root) {
     if (!root) return 0;
     return root->runtime().Service<RenderScene>().CombineStatic(*root);

@@ -33,6 +33,7 @@ struct StaticBatch {
 class RenderScene : public Subsystem {
 public:
     explicit RenderScene(Runtime&) {}
+    ~RenderScene() override;  // the scene's lightmap slot goes with its runtime
 
     void Add(Renderer* r) { Insert(renderers_, r); }
     void Add(Camera* c) { Insert(cameras_, c); }

@@ -19,9 +19,25 @@ struct QualitySettings {
     static inline float shadowDistance = 150.0f;
 };
 
-// One scene's baked light: a single far lightmap. The slot is cleared when a scene unloads.
+// Where a baked lightmap lies in the world. The image holds two maps one above the other,
+// both at the same texel size and starting at the same x: first the riding plane's map over
+// x and y (its top row the highest), then the ground-top map over x and z (its first row the
+// nearest), each texel the light of the sky in red and of the sun in green, 1 where nothing
+// is in the way. The ground-top map also holds the height of the ground it was baked on
+// (blue high byte, alpha low byte, from heightBase over heightRange).
+struct LightmapPlacement {
+    glm::vec3 origin{0.0f};  // world x and y of the plane map's lower left corner, z of the top map's near edge
+    float texel = 0.5f;      // metres per texel
+    int width = 0, planeRows = 0, topRows = 0;
+    float heightBase = 0.0f, heightRange = 1.0f;
+    glm::vec2 planeDepth{-3.0f, 2.5f};  // the plane map lights what lies between these depths
+};
+
+// One scene's baked light: a single far lightmap and where it lies. The slot is cleared when
+// a scene unloads; an empty slot draws every surface unshadowed.
 struct LightmapData {
     std::shared_ptr<Texture> lightmapFar;
+    LightmapPlacement placement;
 };
 
 struct LightmapSettings {

@@ -13,6 +13,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -35,7 +36,9 @@
 #include "game/riding/ragdollController.h"
 #include "game/riding/signController.h"
 #include "game/riding/slowMoTrigger.h"
+#include "game/savedata/StorageKeys.h"
 #include "game/scenes/LevelHud.h"
+#include "game/scenes/LevelLightmap.h"
 #include "game/scenes/LevelPanel.h"
 #include "game/scenes/LevelPlayer.h"
 #include "game/scenes/TutorialScene.h"
@@ -318,6 +321,8 @@ void BuildLevelScene(engine::Runtime& rt, const LevelData& level) {
     dressing->AddComponent<runtimeCombine>();
     dressing->AddComponent<ShadowDistanceAdjuster>();
     Child(rt, "Atlas Switcher", nullptr)->AddComponent<atlasSwitcher>();  // goes again when one lives on
+    // The light baked for this level's ground, ledges and props (none at the lowest quality).
+    LevelLightmap::Load(level, engine::PlayerPrefs::GetInt(StorageKeys::graphicsQuality, 3));
 
     engine::GameObject* sign = Child(rt, "Sign", nullptr);
     PlaceBox(sign, level.sign);

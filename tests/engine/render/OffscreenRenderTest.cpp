@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -80,6 +81,7 @@ protected:
     }
     void TearDown() override {
         RenderSettings::ambientLight = savedAmbient_;
+        LightmapSettings::lightmaps.clear();
         Screen::SetResolution(0, 0, false);
     }
 
@@ -205,6 +207,46 @@ TEST_F(OffscreenRender, BlobShadowDarkensWhatLiesUnderItWhileEnabled) {
     projector->SetEnabled(false);
     Draw();
     ExpectColor(32, 24, {255, 255, 255}, 2);
+}
+
+// A baked lightmap over a lit wall: its left half baked dark (sky and sun both 0), its right
+// half open (1). Only the ambient light shines, so the dark half keeps the least share of it.
+TEST_F(OffscreenRender, TheBakedLightmapShadesLitSurfacesAndAnEmptySlotLeavesThemAsTheyWere) {
+    MakeCamera({0, 0, 0, 1});
+    RenderSettings::ambientLight = {0.5f, 0.5f, 0.5f, 1};
+    Solid(Primitives::Quad({8, 4}), std::make_shared<Material>("lit", Material::Shader::Lit), {0, 0, 0});
+    Draw();
+    EXPECT_FALSE(renderer_->lastLightmapBound);
+    const Rgb unbakedLeft = At(22, 24), unbakedRight = At(42, 24);
+    ExpectColor(22, 24, {128, 128, 128}, 2);
+
+    LightmapData baked;
+    baked.placement.origin = {-4, -2, -1};
+    baked.placement.texel = 1.0f;
+    baked.placement.width = 8;
+    baked.placement.planeRows = 4;
+    baked.placement.topRows = 0;
+    std::vector<uint8_t> px(8 * 4 * 4, 255);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) px[static_cast<size_t>((y * 8 + x) * 4)] = px[static_cast<size_t>((y * 8 + x) * 4 + 1)] = 0;
+    baked.lightmapFar = Texture::FromPixels(8, 4, std::move(px), "baked");
+    LightmapSettings::lightmaps = {baked};
+    Draw();
+    EXPECT_TRUE(renderer_->lastLightmapBound);
+    ExpectColor(22, 24, {38, 38, 38}, 3);     // 0.5 x 0.3 of white
+    ExpectColor(42, 24, {128, 128, 128}, 2);  // open: as without
+
+    // Far behind the riding plane the plane map does not reach.
+    LightmapSettings::lightmaps.front().placement.planeDepth = {-20.0f, -10.0f};
+    Draw();
+    ExpectColor(22, 24, {128, 128, 128}, 2);
+
+    LightmapSettings::lightmaps.clear();
+    Draw();
+    EXPECT_FALSE(renderer_->lastLightmapBound);
+    const Rgb left = At(22, 24), right = At(42, 24);
+    EXPECT_EQ(std::make_tuple(left.r, left.g, left.b), std::make_tuple(unbakedLeft.r, unbakedLeft.g, unbakedLeft.b));
+    EXPECT_EQ(std::make_tuple(right.r, right.g, right.b), std::make_tuple(unbakedRight.r, unbakedRight.g, unbakedRight.b));
 }
 
 TEST_F(OffscreenRender, SkyShadesFromTheHorizonUp) {
