@@ -24,6 +24,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/RepeatedFailure.h"
+#include "engine/services/GameServicesStore.h"
 #include "app/LevelFileWatcher.h"
 #include "app/ReplayRun.h"
 #include "app/RunReport.h"
@@ -261,6 +262,7 @@ int RunGame(const LaunchOptions& options) {
             status = 2;
         }
         // Queued writes land and answer while the components that asked for them still live.
+        engine::GameServicesStore::FlushMain();
         writer.Flush();
         runtime.Shutdown();
         Corvidworks::Utilities::CorvidReviews::Shutdown();

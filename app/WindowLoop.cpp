@@ -14,6 +14,7 @@
 #include "engine/platform/SdlEventHub.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Screen.h"
+#include "engine/services/GameServicesStore.h"
 #include "game/replay/ReplayPlayer.h"
 
 namespace dirtline {
@@ -122,6 +123,7 @@ int RunWindowLoop(engine::Runtime& runtime, const LaunchOptions& options, const 
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 runtime.SetApplicationPaused(true);
                 // A paused game may be closed without another frame: what it saved lands now.
+                engine::GameServicesStore::FlushMain();
                 engine::BackgroundWriter::Main().Flush();
             }
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime.SetApplicationPaused(false);

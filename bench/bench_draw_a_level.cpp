@@ -1,6 +1,6 @@
 // Draw a level: a 2 km ground line (two submeshes), 200 primitives (160 static props along
 // the line, folded into batches, and a 40-piece rider and bike riding along), a sky and a
-// blob shadow, at 1280 x 720 into an offscreen GL context. Each iteration is one frame with
+// blob shadow and the level's baked lightmap, at 1280 x 720 into an offscreen GL context. Each iteration is one frame with
 // the camera following the rider, finished on the GPU (glFinish), so the time per
 // iteration is the frame time; "renderer_cpu" is the CPU time spent in the renderer's draw.
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "bench/AllocationCounter.h"
+#include "bench/OffscreenGl.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -19,6 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Projector.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Resources.h"
 
@@ -53,20 +55,8 @@ std::shared_ptr<Mesh> Ground(float length, float step) {
 
 void DrawALevel(benchmark::State& state) {
     Log::SetEchoToStderr(false);
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no SDL offscreen video driver");
-        return;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        state.SkipWithError("no GL 3.3 context offscreen");
-        return;
-    }
+    bench::OffscreenGl gl(state);
+    if (!gl.ready()) return;
     {
         Runtime rt;
         auto& renderer = rt.Service<GlRenderer>();
@@ -113,6 +103,33 @@ void DrawALevel(benchmark::State& state) {
         projector->orthographicSize = 1.0f;
 
         rt.CreateObject("Directional Light")->AddComponent<Light>()->transform().SetEulerAngles({50, -30, 0});
+        // The level's baked light, as a level has it at medium and high quality: the whole 2 km
+        // at half-metre texels, the plane map over the ground's height and the air above, the
+        // top map over the ground's depth with its height.
+        {
+            LightmapData baked;
+            LightmapPlacement& p = baked.placement;
+            p.origin = {0.0f, -42.0f, -1.5f};
+            p.texel = 0.5f;
+            p.width = 4000;
+            p.planeRows = 110;
+            p.topRows = 9;
+            p.heightBase = -42.0f;
+            p.heightRange = 55.0f;
+            const int rows = p.planeRows + p.topRows;
+            std::vector<uint8_t> px(static_cast<size_t>(p.width) * static_cast<size_t>(rows) * 4, 255);
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < p.width; ++x) {
+                    uint8_t* t = &px[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4];
+                    t[0] = t[1] = static_cast<uint8_t>(140 + (x * 7 + y * 3) % 116);
+                    const float h = (Height((static_cast<float>(x) + 0.5f) * p.texel) - p.heightBase) / p.heightRange;
+                    const auto h16 = static_cast<unsigned>(std::lround(h * 65535.0f));
+                    t[2] = y < p.planeRows ? 0 : static_cast<uint8_t>(h16 >> 8);
+                    t[3] = y < p.planeRows ? 255 : static_cast<uint8_t>(h16 & 255u);
+                }
+            baked.lightmapFar = Texture::FromPixels(p.width, rows, std::move(px), "bench lightmap");
+            LightmapSettings::lightmaps = {baked};
+        }
         auto* camObject = rt.CreateObject("Main Camera");
         auto* camera = camObject->AddComponent<Camera>();
         camera->fieldOfView = 27.0f;
@@ -148,12 +165,29 @@ void DrawALevel(benchmark::State& state) {
         // Every heap allocation of the frame, the GL driver's own included.
         state.counters["allocations_per_frame"] =
             frames ? static_cast<double>(bench::heapAllocations.load() - allocationsBefore) / static_cast<double>(frames) : 0.0;
+        // The same frames again with every main-thread allocation's stack walked, to tell the
+        // driver's (a frame in Mesa's libGL, gallium or LLVM; its rasteriser threads are counted
+        // apart) from ours. Apart from the timed frames, which the stack walks would slow down.
+        {
+            constexpr int kClassified = 60;
+            bench::TraceScope trace;  // DIRTLINE_ALLOC_TRACE: the stacks too
+            const long all0 = bench::heapAllocations.load(), driver0 = bench::driverAllocations.load(),
+                       other0 = bench::otherThreadAllocations.load();
+            bench::Classify(true);
+            for (int i = 0; i < kClassified; ++i) step();
+            bench::Classify(false);
+            const double all = static_cast<double>(bench::heapAllocations.load() - all0);
+            const double driver = static_cast<double>(bench::driverAllocations.load() - driver0);
+            const double other = static_cast<double>(bench::otherThreadAllocations.load() - other0);
+            state.counters["driver_allocations_per_frame"] = driver / kClassified;
+            state.counters["other_thread_allocations_per_frame"] = other / kClassified;
+            state.counters["our_allocations_per_frame"] = (all - driver - other) / kClassified;
+        }
+        state.counters["lightmap_bound"] = renderer.lastLightmapBound ? 1.0 : 0.0;
+        LightmapSettings::lightmaps.clear();
         state.SetLabel(renderer.rendererName);
         renderer.Release();
     }
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
 }
 BENCHMARK(DrawALevel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

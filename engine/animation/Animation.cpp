@@ -13,15 +13,10 @@ namespace engine {
 
 namespace {
 
-struct PendingEvent {
-    std::string function;
-    MessageArg argument;
-};
-
 // Events whose times lie in [from, to) of a forward play, with the end included when the
 // clip finishes this step.
 void CollectEvents(const AnimationClip& clip, WrapMode mode, float from, float to, bool ends,
-                   std::vector<PendingEvent>& out) {
+                   std::vector<const AnimationEvent*>& out) {
     if (clip.events.empty() || to <= from || clip.length <= 0.0f) return;
     if (mode == WrapMode::Loop) {
         float len = clip.length;
@@ -30,14 +25,13 @@ void CollectEvents(const AnimationClip& clip, WrapMode mode, float from, float t
         for (long k = first; k <= last && k - first < 1000; ++k)
             for (const auto& e : clip.events) {
                 float t = static_cast<float>(k) * len + e.time;
-                if (t >= from && t < to) out.push_back({e.functionName, e.argument});
+                if (t >= from && t < to) out.push_back(&e);
             }
         return;
     }
     if (mode == WrapMode::PingPong) return;
     for (const auto& e : clip.events)
-        if (e.time >= from && (e.time < to || (ends && e.time <= clip.length)))
-            out.push_back({e.functionName, e.argument});
+        if (e.time >= from && (e.time < to || (ends && e.time <= clip.length))) out.push_back(&e);
 }
 
 }  // namespace
@@ -259,7 +253,8 @@ bool Animation::isPlaying() const {
 }
 
 void Animation::Step(float dt) {
-    std::vector<PendingEvent> events;
+    std::vector<const AnimationEvent*>& events = events_;
+    events.clear();
     for (size_t i = 0; i < states_.size(); ++i) {
         AnimationState& s = *states_[i];
         s.endsThisStep_ = false;
@@ -290,7 +285,11 @@ void Animation::Step(float dt) {
             s->time = 0.0f;
         }
     RemoveDeadCopies();
-    for (const auto& e : events) gameObject().SendMessageUpwards(e.function, e.argument, SendMessageOptions::DontRequireReceiver);
+    // By index: an answer may play clips, but it never steps this animation again meanwhile.
+    for (size_t e = 0; e < events.size(); ++e) {
+        const AnimationEvent& event = *events[e];
+        gameObject().SendMessageUpwards(event.functionName, event.argument, SendMessageOptions::DontRequireReceiver);
+    }
 }
 
 void Animation::Sample() {
@@ -300,27 +299,22 @@ void Animation::Sample() {
 }
 
 void Animation::Apply() {
-    std::vector<AnimationState*> active;
+    std::vector<AnimationState*>& active = active_;
+    active.clear();
     for (auto& s : states_)
         if (s->enabled && !s->dead_ && s->weight > 0.0f && s->bound_) active.push_back(s.get());
     if (active.empty()) return;
-    std::stable_sort(active.begin(), active.end(),
-                     [](const AnimationState* a, const AnimationState* b) { return a->layer > b->layer; });
+    // Highest layer first, states of a layer in their order (a rig plays a handful: an
+    // insertion sort, which unlike std::stable_sort needs no buffer).
+    for (size_t k = 1; k < active.size(); ++k)
+        for (size_t j = k; j > 0 && active[j - 1]->layer < active[j]->layer; --j) std::swap(active[j - 1], active[j]);
 
-    struct Accumulator {
-        glm::vec3 position{0.0f};
-        glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
-        float positionLeft = 1.0f, rotationLeft = 1.0f;
-        bool positionSet = false, rotationSet = false;
-        // The layer being summed.
-        glm::vec3 layerPosition{0.0f};
-        glm::quat layerRotation{0.0f, 0.0f, 0.0f, 0.0f};
-        float layerPositionWeight = 0.0f, layerRotationWeight = 0.0f;
-        bool inLayer = false;
-        bool listed = false;
-    };
-    std::vector<Accumulator> acc(bindings_.size());
-    std::vector<int> layerTouched, touched;
+    std::vector<Accumulator>& acc = acc_;  // every entry is fresh here; those used are reset at the end
+    if (acc.size() != bindings_.size()) acc.assign(bindings_.size(), Accumulator{});
+    std::vector<int>& layerTouched = layerTouched_;
+    std::vector<int>& touched = touched_;
+    layerTouched.clear();
+    touched.clear();
     auto aligned = [](const glm::quat& reference, glm::quat q) {
         return glm::dot(reference, q) < 0.0f ? -q : q;
     };
@@ -393,6 +387,7 @@ void Animation::Apply() {
             if (a.rotationLeft > 0.0f) a.rotation += aligned(a.rotation, binding.restRotation) * a.rotationLeft;
             binding.transform->SetLocalRotation(glm::normalize(a.rotation));
         }
+        a = Accumulator{};
     }
 }
 

@@ -99,10 +99,29 @@ private:
     void Apply();
     void RemoveDeadCopies();
 
+    // One transform's share of the pose while Apply sums the layers.
+    struct Accumulator {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
+        float positionLeft = 1.0f, rotationLeft = 1.0f;
+        bool positionSet = false, rotationSet = false;
+        // The layer being summed.
+        glm::vec3 layerPosition{0.0f};
+        glm::quat layerRotation{0.0f, 0.0f, 0.0f, 0.0f};
+        float layerPositionWeight = 0.0f, layerRotationWeight = 0.0f;
+        bool inLayer = false;
+        bool listed = false;
+    };
+
     std::vector<std::shared_ptr<const AnimationClip>> clips_;
     std::vector<std::unique_ptr<AnimationState>> states_;
     std::vector<Binding> bindings_;
     std::map<std::string, int, std::less<>> bindingByPath_;
+    // Kept from frame to frame, so that stepping a rig allocates nothing once it has played.
+    std::vector<const AnimationEvent*> events_;  // the clips keep their events alive
+    std::vector<AnimationState*> active_;
+    std::vector<Accumulator> acc_;
+    std::vector<int> layerTouched_, touched_;
 };
 
 }  // namespace engine

@@ -20,8 +20,8 @@ void AnimationSystem::Remove(Animation* animation) {
 
 void AnimationSystem::AfterUpdate() {
     // An event may switch other animations off; each is checked again before it steps.
-    std::vector<Animation*> snapshot = animations_;
-    for (Animation* a : snapshot) {
+    stepping_.assign(animations_.begin(), animations_.end());
+    for (Animation* a : stepping_) {
         if (std::find(animations_.begin(), animations_.end(), a) == animations_.end()) continue;
         if (a->isDestroyed() || !a->isActiveAndEnabled()) continue;
         a->Step(Time::deltaTime);

@@ -21,6 +21,7 @@ public:
 
 private:
     std::vector<Animation*> animations_;
+    std::vector<Animation*> stepping_;  // this frame's list, kept so a frame allocates nothing
 };
 
 }  // namespace engine

@@ -103,12 +103,6 @@ void Log::SetEchoToStderr(bool echo) {
     s.echo = echo;
 }
 
-bool Log::EchoToStderr() {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    return s.echo;
-}
-
 int Log::AddSink(Sink sink) {
     auto& s = State();
     std::lock_guard lock(s.mutex);

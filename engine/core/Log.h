@@ -25,7 +25,6 @@ public:
     static void CloseFile();
     // Standard error output can be silenced (tests, benchmarks); the file and sinks still see lines.
     static void SetEchoToStderr(bool echo);
-    static bool EchoToStderr();
 
     // Extra receivers of every line (tests listen for warnings this way).
     static int AddSink(Sink sink);

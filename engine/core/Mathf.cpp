@@ -22,14 +22,15 @@ float Mathf::MoveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-int Mathf::RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
-
 glm::quat AngleAxis(float degrees, const glm::vec3& axis) {
     return glm::angleAxis(degrees * Mathf::Deg2Rad, glm::normalize(axis));
 }
 
 glm::quat EulerToQuat(const glm::vec3& d) {
-    return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
+    // The axes are unit already (normalising them changes no bit), so glm's own is called
+    // directly: every animated rotation key of every frame comes through here.
+    return glm::angleAxis(d.y * Mathf::Deg2Rad, glm::vec3(0, 1, 0)) * glm::angleAxis(d.x * Mathf::Deg2Rad, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(d.z * Mathf::Deg2Rad, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 QuatToEuler(const glm::quat& q) {

@@ -21,8 +21,6 @@ float NormalizeAngle(float degrees);
 // Shortest signed difference b - a in (-180, 180].
 float DeltaAngle(float a, float b);
 float MoveTowards(float current, float target, float maxDelta);
-// Rounds half to even, as the game's colour maths expects (76.5 gives 76).
-int RoundToInt(float v);
 }  // namespace Mathf
 
 // Rotation from Euler angles in degrees: z first, then x, then y.

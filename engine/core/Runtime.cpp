@@ -41,12 +41,6 @@ void Runtime::RegisterScene(std::string name, SceneBuilder builder) { scenes_[st
 
 bool Runtime::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
 
-std::vector<std::string> Runtime::SceneNames() const {
-    std::vector<std::string> out;
-    for (auto& [name, builder] : scenes_) out.push_back(name);
-    return out;
-}
-
 bool Runtime::LoadScene(std::string name) {
     if (!HasScene(name)) {
         Log::Error("SceneManager", "cannot load scene \"" + name + "\": no scene of that name is registered");

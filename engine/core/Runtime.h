@@ -43,7 +43,6 @@ public:
     // --- Scenes ---
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(std::string_view name) const;
-    std::vector<std::string> SceneNames() const;
     // Takes effect at the end of the frame. An unknown name is logged and ignored.
     bool LoadScene(std::string name);
     // Loads at once (start-up and tests; never from inside a frame).

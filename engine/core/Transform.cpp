@@ -115,17 +115,14 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
-    glm::vec3 v = glm::inverse(localRotation_) * (inParent - localPosition_);
-    auto safe = [](float s) { return std::fabs(s) < 1e-12f ? 0.0f : 1.0f / s; };
-    return v * glm::vec3(safe(localScale_.x), safe(localScale_.y), safe(localScale_.z));
-}
-
-glm::vec3 Transform::TransformVector(const glm::vec3& v) const {
-    return TransformPoint(v) - TransformPoint(glm::vec3(0.0f));
-}
-
-glm::vec3 Transform::InverseTransformVector(const glm::vec3& v) const {
-    return InverseTransformPoint(v) - InverseTransformPoint(glm::vec3(0.0f));
+    if (!(cached_ & kLocalInverse)) {
+        inverseLocalRotation_ = glm::inverse(localRotation_);
+        auto safe = [](float s) { return std::fabs(s) < 1e-12f ? 0.0f : 1.0f / s; };
+        inverseLocalScale_ = glm::vec3(safe(localScale_.x), safe(localScale_.y), safe(localScale_.z));
+        cached_ |= kLocalInverse;  // not a world value: no Keep, and a change here clears it (Touched)
+    }
+    glm::vec3 v = inverseLocalRotation_ * (inParent - localPosition_);
+    return v * inverseLocalScale_;
 }
 
 void Transform::Translate(const glm::vec3& delta, Space space) {
@@ -202,12 +199,6 @@ bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_)
         if (t == &other) return true;
     return false;
-}
-
-int Transform::GetSiblingIndex() const {
-    if (!parent_) return 0;
-    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-    return static_cast<int>(it - parent_->children_.begin());
 }
 
 void Transform::Touched() {

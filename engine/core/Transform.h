@@ -55,8 +55,6 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
-    glm::vec3 TransformVector(const glm::vec3& v) const;
-    glm::vec3 InverseTransformVector(const glm::vec3& v) const;
 
     void Translate(const glm::vec3& delta, Space space = Space::Self);
     // Rotates by Euler angles (z, x, y order) in the given space.
@@ -74,7 +72,6 @@ public:
     // A descendant by name or by a "/"-separated path of names, among active and inactive children.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;
-    int GetSiblingIndex() const;
 
     // Changes whenever this transform or an ancestor moves, and never comes back to a value it
     // had before.
@@ -91,6 +88,7 @@ private:
         kMatrix = 8,
         kInverse = 16,
         kVersion = 32,
+        kLocalInverse = 64,  // of this transform's own pose alone: only its own change clears it
     };
     void Touched();
     void Invalidate();
@@ -115,6 +113,10 @@ private:
     mutable glm::vec3 worldScale_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f};
     mutable glm::mat4 worldToLocal_{1.0f};
+    // The inverse of the local rotation and the reciprocals of the local scale, as
+    // InverseTransformPoint uses them at this level (a ragdoll writes its bodies back through it).
+    mutable glm::quat inverseLocalRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 inverseLocalScale_{1.0f};
 };
 
 }  // namespace engine

@@ -23,9 +23,9 @@ bool Known(std::string_view name, bool button) {
     Runtime* runtime = Runtime::CurrentOrNull();
     if (!runtime) return false;
     const InputBindings& b = runtime->Service<InputSystem>().bindings;
-    std::string n(name);
-    if (button ? b.HasButton(n) : b.HasAxis(n)) return true;
+    if (button ? b.HasButton(name) : b.HasAxis(name)) return true;
     // Warn once per name and process; the question itself still gets an answer.
+    std::string n(name);
     static std::mutex lock;
     static std::set<std::string> warned;
     std::lock_guard<std::mutex> guard(lock);
@@ -35,7 +35,12 @@ bool Known(std::string_view name, bool button) {
     return false;
 }
 
-bool Has(const std::set<std::string>& names, std::string_view name) { return names.count(std::string(name)) > 0; }
+// A frame holds a handful of names: looked through without making a string of the question.
+bool Has(const std::set<std::string>& names, std::string_view name) {
+    for (const std::string& n : names)
+        if (n == name) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -58,9 +63,9 @@ bool Input::GetButtonUp(std::string_view button) {
 
 float Input::GetAxis(std::string_view axis) {
     Known(axis, false);
-    const auto& axes = Current().axes;
-    auto it = axes.find(std::string(axis));
-    return it == axes.end() ? 0.0f : it->second;
+    for (const auto& [name, value] : Current().axes)
+        if (name == axis) return value;
+    return 0.0f;
 }
 
 const std::vector<Touch>& Input::touches() { return Current().touches; }

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -29,14 +30,15 @@ struct TiltKeys {
 
 class InputBindings {
 public:
-    std::map<std::string, ButtonBinding> buttons;
-    std::map<std::string, AxisBinding> axes;
+    // Looked up by any string type (the game asks by string_view every frame, without a copy).
+    std::map<std::string, ButtonBinding, std::less<>> buttons;
+    std::map<std::string, AxisBinding, std::less<>> axes;
     TiltKeys tilt;
     std::string stickHorizontal = "TrickHorizontal";  // axes a "stick" event writes
     std::string stickVertical = "TrickVertical";
 
-    bool HasButton(const std::string& name) const { return buttons.count(name) > 0; }
-    bool HasAxis(const std::string& name) const { return axes.count(name) > 0; }
+    bool HasButton(std::string_view name) const { return buttons.find(name) != buttons.end(); }
+    bool HasAxis(std::string_view name) const { return axes.find(name) != axes.end(); }
 
     // Parses the JSON text; on failure returns nothing and says why in error.
     static std::optional<InputBindings> Parse(const std::string& json, std::string& error);

@@ -48,8 +48,8 @@ std::string InputFrame::Describe() const {
 }
 
 std::string NormalizeKeyName(std::string_view name) {
-    std::string out;
-    for (char c : name) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string out(name);  // asked for every frame: one copy, lowered in place
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     static const std::pair<const char*, const char*> aliases[] = {
         {"leftshift", "left shift"}, {"lshift", "left shift"}, {"rightshift", "right shift"},
         {"rshift", "right shift"},   {"esc", "escape"},        {"leftarrow", "left"},

@@ -22,6 +22,25 @@ bool Held(const std::map<std::string, float>& pad, const std::string& control) {
     auto it = pad.find(control);
     return it != pad.end() && it->second > 0.5f;
 }
+
+// Makes names hold exactly the candidates that belong, erasing and inserting only what
+// differs: a set that stays as it was allocates nothing.
+template <class Belongs, class Candidates>
+void Sync(std::set<std::string>& names, Belongs belongs, Candidates candidates) {
+    for (auto it = names.begin(); it != names.end();) it = belongs(*it) ? std::next(it) : names.erase(it);
+    candidates([&](const std::string& name) {
+        if (belongs(name) && !names.count(name)) names.insert(name);
+    });
+}
+
+// The names of a that are not in b.
+void SyncDifference(std::set<std::string>& names, const std::set<std::string>& a, const std::set<std::string>& b) {
+    Sync(
+        names, [&](const std::string& n) { return a.count(n) > 0 && b.count(n) == 0; },
+        [&](auto add) {
+            for (const auto& n : a) add(n);
+        });
+}
 }  // namespace
 
 InputSystem::InputSystem(Runtime& runtime) : runtime_(runtime) {}
@@ -115,7 +134,9 @@ void InputSystem::BeginFrame() {
         ++it;
     }
 
-    std::vector<InputEvent> events = std::move(carried_);
+    std::vector<InputEvent>& events = events_;
+    events.clear();
+    for (auto& e : carried_) events.push_back(std::move(e));
     carried_.clear();
     applied_.clear();
     if (playback_) {
@@ -126,7 +147,7 @@ void InputSystem::BeginFrame() {
         injected_.clear();
     }
 
-    std::set<std::string> begun, deferred;
+    std::set<std::string> begun, deferred;  // only frames with events fill these
     for (auto& e : events) {
         std::string target = e.Target();
         if (deferred.count(target) || (e.Ends() && begun.count(target))) {
@@ -145,7 +166,8 @@ void InputSystem::BeginFrame() {
 
     BuildFrame();
     // A control may disable another while reading; work on a copy.
-    std::vector<VirtualControl*> controls = controls_;
+    std::vector<VirtualControl*>& controls = processing_;
+    controls.assign(controls_.begin(), controls_.end());
     for (VirtualControl* c : controls)
         if (std::find(controls_.begin(), controls_.end(), c) != controls_.end()) c->ProcessInput(frame_, *this);
 }
@@ -196,40 +218,66 @@ void InputSystem::Apply(const InputEvent& e) {
 }
 
 void InputSystem::BuildFrame() {
-    InputFrame f;
-    f.frame = frame_.frame + 1;
+    // Built over the frame before last, so its sets and maps keep their entries when the same
+    // names are held again.
+    InputFrame& f = next_;
+    const InputFrame& last = frame_;
+    f.frame = last.frame + 1;
     f.time = clock_;
 
-    for (const char* b : kPadButtons)
-        if (Held(pad_, b)) f.pad.insert(b);
-    for (const auto& b : f.pad)
-        if (!frame_.pad.count(b)) f.padDown.insert(b);
-    for (const auto& b : frame_.pad)
-        if (!f.pad.count(b)) f.padUp.insert(b);
+    // The gamepad's buttons held (not its axes, even held past half way).
+    auto isButton = [](const std::string& name) {
+        return std::find_if(std::begin(kPadButtons), std::end(kPadButtons), [&](const char* b) { return name == b; }) !=
+               std::end(kPadButtons);
+    };
+    Sync(
+        f.pad, [&](const std::string& b) { return isButton(b) && Held(pad_, b); },
+        [&](auto add) {
+            for (const auto& [name, value] : pad_) add(name);
+        });
+    SyncDifference(f.padDown, f.pad, last.pad);
+    SyncDifference(f.padUp, last.pad, f.pad);
 
-    f.keys = keys_;
     // The gamepad's back and B buttons are the back key.
-    if (Held(pad_, kPadBack) || Held(pad_, kPadCancel)) f.keys.insert(kBackKey);
-    for (const auto& k : f.keys)
-        if (!frame_.keys.count(k)) f.keysDown.insert(k);
-    for (const auto& k : frame_.keys)
-        if (!f.keys.count(k)) f.keysUp.insert(k);
+    const bool padBack = Held(pad_, kPadBack) || Held(pad_, kPadCancel);
+    Sync(
+        f.keys, [&](const std::string& k) { return keys_.count(k) > 0 || (padBack && k == kBackKey); },
+        [&](auto add) {
+            for (const auto& k : keys_) add(k);
+            if (padBack) add(kBackKey);
+        });
+    SyncDifference(f.keysDown, f.keys, last.keys);
+    SyncDifference(f.keysUp, last.keys, f.keys);
 
-    f.buttons = pressed_;
-    for (const auto& [name, b] : bindings.buttons) {
-        bool held = false;
-        for (const auto& k : b.keys) held = held || f.keys.count(k) > 0;
-        for (const auto& p : b.pad) held = held || Held(pad_, p);
-        if (held) f.buttons.insert(name);
-    }
-    for (const auto& b : f.buttons)
-        if (!frame_.buttons.count(b)) f.buttonsDown.insert(b);
-    for (const auto& b : frame_.buttons)
-        if (!f.buttons.count(b)) f.buttonsUp.insert(b);
+    auto boundHeld = [&](const ButtonBinding& b) {
+        for (const auto& k : b.keys)
+            if (f.keys.count(k)) return true;
+        for (const auto& p : b.pad)
+            if (Held(pad_, p)) return true;
+        return false;
+    };
+    Sync(
+        f.buttons,
+        [&](const std::string& name) {
+            if (pressed_.count(name)) return true;
+            auto it = bindings.buttons.find(name);
+            return it != bindings.buttons.end() && boundHeld(it->second);
+        },
+        [&](auto add) {
+            for (const auto& name : pressed_) add(name);
+            for (const auto& [name, b] : bindings.buttons) add(name);
+        });
+    SyncDifference(f.buttonsDown, f.buttons, last.buttons);
+    SyncDifference(f.buttonsUp, last.buttons, f.buttons);
 
+    // Every axis named by an event or a binding, worked out anew over the entries kept.
+    for (auto it = f.axes.begin(); it != f.axes.end();)
+        it = directAxes_.count(it->first) || bindings.axes.count(it->first) ? std::next(it) : f.axes.erase(it);
+    for (auto& [name, v] : f.axes) v = 0.0f;
     for (const auto& [name, v] : directAxes_) f.axes[name] = v;
     for (const auto& [name, a] : bindings.axes) {
-        float v = f.axes[name];
+        float& axis = f.axes[name];
+        float v = axis;
         for (const auto& k : a.positiveKeys)
             if (f.keys.count(k)) v += 1.0f;
         for (const auto& k : a.negativeKeys)
@@ -240,7 +288,7 @@ void InputSystem::BuildFrame() {
                 v += raw * a.padScale + a.padOffset;
             }
         }
-        f.axes[name] = std::clamp(v, -1.0f, 1.0f);
+        axis = std::clamp(v, -1.0f, 1.0f);
     }
 
     f.acceleration = acceleration_;
@@ -248,6 +296,7 @@ void InputSystem::BuildFrame() {
     f.backDown = f.keysDown.count(kBackKey) > 0;
     f.backUp = f.keysUp.count(kBackKey) > 0;
 
+    f.touches.clear();
     for (const auto& [id, t] : touches_) {
         Touch out;
         out.fingerId = id;
@@ -263,7 +312,7 @@ void InputSystem::BuildFrame() {
             out.phase = TouchPhase::Stationary;
         f.touches.push_back(out);
     }
-    frame_ = std::move(f);
+    std::swap(frame_, next_);
 }
 
 }  // namespace engine

@@ -79,6 +79,7 @@ private:
     glm::vec3 acceleration_{};
     std::map<int, LiveTouch> touches_;
     InputFrame frame_;
+    InputFrame next_;  // the frame being built: the one before last, whose entries are reused
 
     std::string recordPath_;
     std::vector<TimedInputEvent> recorded_;
@@ -89,6 +90,9 @@ private:
 
     std::vector<VirtualControl*> controls_;
     std::map<int, const VirtualControl*> claims_;
+    // Kept between frames, so that a frame like the one before allocates nothing.
+    std::vector<InputEvent> events_;
+    std::vector<VirtualControl*> processing_;
 };
 
 }  // namespace engine

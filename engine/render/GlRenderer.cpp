@@ -339,7 +339,8 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     g.owner = mesh;
     g.version = mesh->version();
     const size_t n = mesh->vertices.size();
-    std::vector<float> data(n * 12);
+    std::vector<float>& data = uploadVertices_;
+    data.resize(n * 12);
     for (size_t i = 0; i < n; ++i) {
         float* d = &data[i * 12];
         const glm::vec3& p = mesh->vertices[i];
@@ -349,7 +350,8 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
         d[0] = p.x, d[1] = p.y, d[2] = p.z, d[3] = nrm.x, d[4] = nrm.y, d[5] = nrm.z, d[6] = t.x, d[7] = t.y;
         d[8] = c.x, d[9] = c.y, d[10] = c.z, d[11] = c.w;
     }
-    std::vector<uint32_t> indices;
+    std::vector<uint32_t>& indices = uploadIndices_;
+    indices.clear();
     g.submeshes.clear();
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
         size_t start = indices.size();

@@ -24,9 +24,12 @@ void RenderScene::Remove(Renderer* r) {
     r->batched = false;
 }
 
-std::vector<Camera*> RenderScene::cameras() const {
-    std::vector<Camera*> out = cameras_;
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+const std::vector<Camera*>& RenderScene::cameras() const {
+    // An insertion sort: stable, as few cameras as a scene has, and no buffer.
+    std::vector<Camera*>& out = byDepth_;
+    out.assign(cameras_.begin(), cameras_.end());
+    for (size_t k = 1; k < out.size(); ++k)
+        for (size_t j = k; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j - 1], out[j]);
     return out;
 }
 

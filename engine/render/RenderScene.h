@@ -45,8 +45,9 @@ public:
     void Remove(Projector* p) { Erase(projectors_, p); }
 
     const std::vector<Renderer*>& renderers() const { return renderers_; }
-    // Enabled cameras in ascending depth.
-    std::vector<Camera*> cameras() const;
+    // Enabled cameras in ascending depth (those of equal depth in the order they were enabled);
+    // valid until the next call or a camera is enabled or disabled.
+    const std::vector<Camera*>& cameras() const;
     Light* light() const { return lights_.empty() ? nullptr : lights_.front(); }
     const std::vector<Projector*>& projectors() const { return projectors_; }
 
@@ -78,6 +79,7 @@ private:
 
     std::vector<Renderer*> renderers_;
     std::vector<Camera*> cameras_;
+    mutable std::vector<Camera*> byDepth_;  // kept, so a frame makes no list
     std::vector<Light*> lights_;
     std::vector<Projector*> projectors_;
     std::vector<StaticBatch> batches_;

@@ -69,6 +69,11 @@ GameServicesStore*& Installed() {
     return store;
 }
 
+std::unique_ptr<GameServicesStore>& Own() {
+    static std::unique_ptr<GameServicesStore> own;
+    return own;
+}
+
 }  // namespace
 
 const char* StatusName(GameServicesStatus status) {
@@ -91,17 +96,24 @@ GameServicesStore::~GameServicesStore() {
 
 GameServicesStore& GameServicesStore::Main() {
     if (Installed()) return *Installed();
-    static std::unique_ptr<GameServicesStore> own;
+    auto& own = Own();
     // The data folder is chosen at start-up; a store opened before, or for another folder, is
-    // replaced by the one in the folder now in use.
-    std::string path = Application::persistentDataPath.empty()
-                           ? std::string(":memory:")
-                           : DataFolder::PathOf(Application::persistentDataPath, FileName);
+    // replaced by the one in the folder now in use. Asked every frame: the folder is compared,
+    // the path built only when it changed.
+    static std::string openedFor;
+    if (own && openedFor == Application::persistentDataPath) return *own;
+    openedFor = Application::persistentDataPath;
+    std::string path = openedFor.empty() ? std::string(":memory:") : DataFolder::PathOf(openedFor, FileName);
     if (!own || own->path() != path) own = std::make_unique<GameServicesStore>(path);
     return *own;
 }
 
 void GameServicesStore::Use(GameServicesStore* store) { Installed() = store; }
+
+int GameServicesStore::FlushMain() {
+    GameServicesStore* store = Installed() ? Installed() : Own().get();
+    return store ? store->Flush() : 0;
+}
 
 void GameServicesStore::Open() {
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
@@ -112,6 +124,7 @@ void GameServicesStore::Open() {
         return;
     }
     sqlite3_busy_timeout(db_, 2000);
+    sqlite3_commit_hook(db_, &GameServicesStore::CountCommit, this);
     // Write-ahead log, synced at checkpoints rather than at every commit: a commit costs the
     // main loop no disk sync. A power cut (not a crash of the game) may lose the last commits,
     // never the file's consistency; achievements and scores are raised again by the game.
@@ -162,8 +175,20 @@ void GameServicesStore::LogRequest(const std::string& text) const {
     if (debugLogging) Log::Info(LogTag, text);
 }
 
+int GameServicesStore::CountCommit(void* store) {
+    ++static_cast<GameServicesStore*>(store)->commits_;
+    return 0;  // go on with the commit
+}
+
 bool GameServicesStore::InTransaction(const std::function<bool()>& body) {
     SqliteStatement::FailureText().clear();  // what fails from here on is this transaction's
+    if (batchOpen_) {
+        if (!Exec("SAVEPOINT request")) return false;
+        if (body() && Exec("RELEASE request")) return true;
+        Exec("ROLLBACK TO request");
+        Exec("RELEASE request");
+        return false;
+    }
     if (!Exec("BEGIN IMMEDIATE")) return false;
     if (body() && Exec("COMMIT")) return true;
     Exec("ROLLBACK");
@@ -171,6 +196,11 @@ bool GameServicesStore::InTransaction(const std::function<bool()>& body) {
 }
 
 bool GameServicesStore::InDurableTransaction(const std::function<bool()>& body) {
+    if (batchOpen_) {  // the delivery's commit is synced in full instead
+        const bool ok = InTransaction(body);
+        batchDurable_ = batchDurable_ || ok;
+        return ok;
+    }
     Exec("PRAGMA synchronous=FULL");
     const bool ok = InTransaction(body);
     Exec("PRAGMA synchronous=NORMAL");
@@ -200,6 +230,13 @@ void GameServicesStore::Post(std::function<void()> job) {
 
 int GameServicesStore::DeliverPending() {
     size_t count = pending_.size();
+    if (count == 0) return 0;
+    // One transaction for the whole delivery; where it cannot begin, each write commits alone.
+    const bool batch = !batchOpen_ && db_ && Exec("BEGIN IMMEDIATE");
+    if (batch) {
+        batchOpen_ = true;
+        batchDurable_ = false;
+    }
     int ran = 0;
     for (size_t i = 0; i < count && !pending_.empty(); ++i) {
         auto job = std::move(pending_.front());
@@ -207,6 +244,27 @@ int GameServicesStore::DeliverPending() {
         if (job) job();
         ++ran;
     }
+    if (batch) {
+        batchOpen_ = false;
+        // A saved game in the batch: the commit is synced to disk, as its own would have been.
+        if (batchDurable_) Exec("PRAGMA synchronous=FULL");
+        if (!Exec("COMMIT")) {
+            Log::Error(LogTag, "the requests of this frame could not be kept in " + path_ + ": " + lastError_);
+            Exec("ROLLBACK");
+        }
+        if (batchDurable_) Exec("PRAGMA synchronous=NORMAL");
+        batchDurable_ = false;
+    }
+    return ran;
+}
+
+int GameServicesStore::Flush() {
+    constexpr int kRounds = 64;
+    int ran = 0;
+    for (int round = 0; round < kRounds && !pending_.empty(); ++round) ran += DeliverPending();
+    if (!pending_.empty())
+        Log::Warning(LogTag, std::to_string(pending_.size()) + " request(s) still queued after " +
+                                 std::to_string(kRounds) + " deliveries in a row; they wait for the next frame");
     return ran;
 }
 

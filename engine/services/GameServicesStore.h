@@ -12,6 +12,11 @@
 // delivered, in the order the requests were made. Synchronous queries (IsAuthenticated, player)
 // answer at once. Every statement uses bound parameters; every write runs in a transaction.
 // The file keeps a write-ahead log synced at checkpoints; saved games are synced at commit.
+//
+// The writes answered in one delivery (one frame's achievement progress, scores, saved games)
+// share one transaction and land in one commit at its end; each write is a savepoint inside
+// it, so one that fails is undone alone. Flush() delivers everything still queued, for a quit
+// or a pause after which the game may be closed without another frame.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -42,6 +47,8 @@ public:
     // the data folder is not known). Use() installs another (tests); Use(nullptr) goes back.
     static GameServicesStore& Main();
     static void Use(GameServicesStore* store);
+    // Flush() of the process-wide store, when one is open (a quit or a pause).
+    static int FlushMain();
 
     bool isOpen() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
@@ -60,9 +67,15 @@ public:
     // --- Delivery on the main loop ---
     // Queues an answer and makes sure the running frame loop delivers it.
     void Post(std::function<void()> job);
-    // Runs the requests queued so far (not those they queue in turn); returns how many ran.
+    // Runs the requests queued so far (not those they queue in turn), their writes in one
+    // commit; returns how many ran.
     int DeliverPending();
+    // Delivers until nothing is queued (answers that queue more are delivered too, up to a
+    // bound against a request that queues itself again every time); returns how many ran.
+    int Flush();
     size_t pendingCount() const { return pending_.size(); }
+    // Commits made to the file since it was opened.
+    long commits() const { return commits_; }
 
     // --- Who is signed in (the sign-in service starts and ends the session) ---
     bool IsAuthenticated() const { return authenticated_; }
@@ -86,19 +99,23 @@ private:
     void Fail(const std::string& what);
     void Refuse(const std::string& what, const std::string& reason);
     void LogRequest(const std::string& text) const;
-    // Runs body inside BEGIN IMMEDIATE ... COMMIT; rolls back and returns false when body or
-    // the commit fails.
+    // Runs body inside BEGIN IMMEDIATE ... COMMIT (a savepoint while a delivery's transaction
+    // is open); rolls back and returns false when body or the commit fails.
     bool InTransaction(const std::function<bool()>& body);
     // The same, synced to disk at its commit: for what the player cannot earn again (saved games).
     bool InDurableTransaction(const std::function<bool()>& body);
     void StartSession(const std::string& playerId);
     void EndSession();
     sqlite3* db() const { return db_; }
+    static int CountCommit(void* store);
 
     std::string path_;
     sqlite3* db_ = nullptr;
     std::string lastError_;
     std::deque<std::function<void()>> pending_;
+    bool batchOpen_ = false;     // a delivery's transaction is open
+    bool batchDurable_ = false;  // and a write in it asked for a full sync at its commit
+    long commits_ = 0;
     bool authenticated_ = false;
     std::string playerId_;
     Clock clock_;

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/FileIO.h"
 #include "engine/ui/UIFont.h"
 
@@ -236,7 +238,12 @@ bool AtlasCache::Write(const std::string& path, uint64_t key, const Entry& entry
         if (error) *error = "cannot make the folder for " + path + ": " + ec.message();
         return false;
     }
-    return FileIO::WriteWholeFileAtomic(path, Encode(key, entry), error);
+    // Eight megabytes at scale 2: written by the game's writer, off the main loop when it runs
+    // one, and read back from its queue until it has landed.
+    BackgroundWriter::Main().Write(path, Encode(key, entry), [path](bool ok, const std::string& why) {
+        if (!ok) Log::Warning("UI", "the painted atlas could not be kept in " + path + " (it is painted again next time): " + why);
+    });
+    return true;
 }
 
 }  // namespace engine

@@ -42,7 +42,9 @@ public:
     static std::string Reseal(std::string bytes);
 
     static std::optional<Entry> Read(const std::string& path, uint64_t key, std::string* why = nullptr);
-    // Creates the folder if need be and replaces the file atomically.
+    // Creates the folder if need be (false, with the reason, when it cannot) and hands the file
+    // to the game's writer (BackgroundWriter::Main), which replaces it atomically, off the main
+    // loop when a background writer runs; a write that fails there is logged when it lands.
     static bool Write(const std::string& path, uint64_t key, const Entry& entry, std::string* error = nullptr);
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/platform/FileIO.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/AtlasCache.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UISystem.h"
@@ -51,8 +52,14 @@ void atlasSwitcher::Apply(bool high) {
         auto& ui = runtime().Service<engine::UISystem>();
         const std::string fontPath = ui.contentFolder + "/ui/fonts/DejaVuSans.ttf";
         if (engine::FileIO::Exists(fontPath)) hdFont_ = engine::UIFont::Load(fontPath, baseBakeSize * highScale, HDFontName);
-        hdAtlas_ = engine::UIAtlas::LoadDescription(ui.contentFolder + "/ui/atlas.json",
-                                                   hdFont_ ? hdFont_.get() : ReferenceFont.get(), highScale);
+        // Laid out now, painted when its texels are first drawn (or read back from the data
+        // folder's copy); the painting keeps its font alive, and its copy is written off the
+        // main loop.
+        engine::UIAtlas::LoadOptions options;
+        options.scale = highScale;
+        options.cacheFolder = engine::AtlasCache::DefaultFolder();
+        options.deferPainting = true;
+        hdAtlas_ = engine::UIAtlas::Load(ui.contentFolder + "/ui/atlas.json", hdFont_ ? hdFont_ : ReferenceFont, options);
     }
     ReplacementAtlas = high ? hdAtlas_ : nullptr;
     ReplacementFont = high ? hdFont_ : nullptr;

@@ -307,6 +307,81 @@ TEST_F(GameServicesStoreTest, AchievementProgressKeepsTheHighestAndCompletesAtAH
     EXPECT_DOUBLE_EQ(store->achievements().ListAchievements()[1].percentCompleted, 40) << "redefining keeps progress";
 }
 
+// Rows of a table as another program reading the file sees them: only what was committed.
+int64_t RowsOnDisk(const std::string& path, const std::string& table) {
+    sqlite3* db = nullptr;
+    int64_t rows = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM " + table).c_str(), -1, &q, nullptr) == SQLITE_OK &&
+            sqlite3_step(q) == SQLITE_ROW)
+            rows = sqlite3_column_int64(q, 0);
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST_F(GameServicesStoreTest, OneFramesWritesLandInOneCommitAndAFailedOneIsUndoneAlone) {
+    ASSERT_TRUE(store->achievements().DefineAchievements({{"spins", "Spinner", ""}, {"runs", "Runner", ""}}));
+    SignInAs("p1", "Al");
+    const long before = store->commits();
+    int refused = 0, kept = 0;
+    auto count = [&](bool ok) { ++(ok ? kept : refused); };
+    store->achievements().ReportProgress("spins", 40, count);
+    store->achievements().ReportProgress("unknown", 50, count);  // refused: its savepoint alone goes
+    store->achievements().ReportProgress("runs", 100, count);
+    for (int i = 1; i <= 5; ++i) store->leaderboards().SubmitScore("board" + std::to_string(i), 100 * i);
+    EXPECT_EQ(RowsOnDisk(Path(), "leaderboard_scores"), 0) << "nothing lands before the delivery";
+    EXPECT_EQ(store->DeliverPending(), 8);
+    EXPECT_EQ(store->commits() - before, 1) << "eight writes in one frame make one commit";
+    EXPECT_EQ(kept, 2);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(RowsOnDisk(Path(), "achievement_progress"), 2);
+    EXPECT_EQ(RowsOnDisk(Path(), "leaderboard_scores"), 5 * 3) << "five boards, three spans each";
+    EXPECT_EQ(store->DeliverPending(), 0);
+    EXPECT_EQ(store->commits() - before, 1) << "a frame with nothing to deliver commits nothing";
+
+    // A saved game among them rides in the same commit.
+    SavedGameMetadata game = Open("slot");
+    const long withGame = store->commits();
+    SavedGameMetadataUpdate update;
+    update.totalPlayedSeconds = 5;
+    GameServicesStatus committed = GameServicesStatus::NotFound;
+    store->savedGames().CommitUpdate(game, update, "progress", [&](GameServicesStatus s, SavedGameMetadata) { committed = s; });
+    store->leaderboards().SubmitScore("board9", 900);
+    store->DeliverPending();
+    EXPECT_EQ(committed, GameServicesStatus::Success);
+    EXPECT_EQ(store->commits() - withGame, 1);
+    EXPECT_EQ(Read(Open("slot")), "progress");
+}
+
+TEST_F(GameServicesStoreTest, AFlushAtQuitLandsEverythingStillQueued) {
+    ASSERT_TRUE(store->achievements().DefineAchievements({{"spins", "Spinner", ""}}));
+    SignInAs("p1", "Al");
+    bool followUp = false;
+    store->achievements().ReportProgress("spins", 30);
+    // An answer that asks for more: the flush delivers that too.
+    store->leaderboards().SubmitScore("board", 10, [&](GameServicesStatus) {
+        store->leaderboards().SubmitScore("other", 20, [&](GameServicesStatus s) { followUp = s == GameServicesStatus::Success; });
+    });
+    EXPECT_EQ(store->Flush(), 3);
+    EXPECT_TRUE(followUp);
+    EXPECT_EQ(store->pendingCount(), 0u);
+    store.reset();  // the game quits
+    EXPECT_EQ(RowsOnDisk(Path(), "achievement_progress"), 1);
+    EXPECT_EQ(RowsOnDisk(Path(), "leaderboard_scores"), 2 * 3);
+
+    // A request that queues itself forever does not hold the quit up.
+    Reopen();
+    std::function<void()> again = [&] { store->Post(again); };
+    store->Post(again);
+    LogCapture log;
+    EXPECT_GT(store->Flush(), 0);
+    EXPECT_EQ(store->pendingCount(), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "still queued"));
+}
+
 TEST_F(GameServicesStoreTest, AFailedWriteIsReportedInSQLitesOwnWords) {
     SignInAs("p1", "Ann");
     // Another program holding the same file refuses some writes with a reason of its own.

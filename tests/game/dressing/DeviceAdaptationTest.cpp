@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -14,6 +18,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/AtlasCache.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UISystem.h"
@@ -161,6 +166,77 @@ TEST_F(Dressing, TheAtlasSwitcherPicksTheLargeAtlasByPixelsAndOneLivesOn) {
     rt.Destroy(rt.Find("Atlas Switcher"));
     rt.RunFrames(1);
     EXPECT_EQ(atlasSwitcher::Instance, nullptr);
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(Dressing, TheLargeAtlasIsPaintedOnFirstUseAndItsKeptCopyIsWrittenByTheWriter) {
+    const char* desc = R"({"sprites":[{"name":"dot","size":[8,8],"layers":[{"shape":"circle"}]},
+      {"name":"bar","size":[20,6],"layers":[{"shape":"roundrect","radius":2,"color":"#3080f0"}]}]})";
+    std::filesystem::create_directories(folder / "ui");
+    std::ofstream(folder / "ui" / "atlas.json") << desc;
+    rt.Service<engine::UISystem>().contentFolder = folder.string();
+    const std::string savedData = engine::Application::persistentDataPath;
+    engine::Application::persistentDataPath = (folder / "data").string();
+    engine::BackgroundWriter writer(engine::BackgroundWriter::Mode::Background);
+    engine::BackgroundWriter::Use(&writer);
+    engine::Screen::width = 1920;
+    engine::Screen::height = 1080;
+    const std::filesystem::path kept = engine::AtlasCache::PathFor(engine::AtlasCache::DefaultFolder(), 2);
+    std::string error;
+    auto painted = engine::UIAtlas::FromDescription(desc, nullptr, &error, 2);
+    ASSERT_TRUE(painted) << error;
+
+    // One start of the game: the switcher's large atlas, as the first frame leaves it.
+    auto start = [&]() -> std::shared_ptr<engine::UIAtlas> {
+        engine::GameObject* o = rt.CreateObject("Atlas Switcher");
+        atlasSwitcher* s = o->AddComponent<atlasSwitcher>();
+        rt.RunFrames(1);
+        auto atlas = s->ReplacementAtlas;
+        rt.Destroy(o);
+        rt.RunFrames(1);
+        EXPECT_EQ(atlasSwitcher::Instance, nullptr);
+        return atlas;
+    };
+    auto first = start();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->texture()->pixelsMade()) << "a start that draws nothing paints nothing";
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    EXPECT_TRUE(first->texture()->pixels() == painted->texture()->pixels());
+    writer.Flush();
+    const std::string good = FileText(kept);
+    ASSERT_FALSE(good.empty()) << "the painting is kept";
+
+    auto second = start();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->texture()->pixelsMade()) << "read back from the kept copy, not painted";
+    EXPECT_TRUE(second->texture()->pixels() == painted->texture()->pixels());
+
+    std::string stale = good;
+    stale[14] = static_cast<char>(stale[14] ^ 0x01);  // a copy made under another key, whole and sealed
+    const struct {
+        const char* what;
+        std::string bytes;  // empty: no file
+    } cases[] = {{"missing", ""}, {"damaged", good.substr(0, good.size() - 7) + "garbage"},
+                 {"stale", engine::AtlasCache::Reseal(stale)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(kept);
+        if (!c.bytes.empty()) std::ofstream(kept, std::ios::binary) << c.bytes;
+        auto atlas = start();
+        ASSERT_TRUE(atlas);
+        EXPECT_FALSE(atlas->texture()->pixelsMade()) << "painted again, when first drawn";
+        EXPECT_TRUE(atlas->texture()->pixels() == painted->texture()->pixels());
+        writer.Flush();
+        EXPECT_TRUE(FileText(kept) == good) << "and kept anew";
+    }
+    engine::BackgroundWriter::Use(nullptr);
+    engine::Application::persistentDataPath = savedData;
 }
 
 TEST_F(Dressing, StaticSceneryIsBatchedAtTheStartButNotTheLevelInTheMainMenu) {
