@@ -8,6 +8,8 @@
 // The argument picks how files are written: 0 on the main loop as each save asks (the
 // synchronous writer), 1 through the background writer the game runs with; finish_frame_max_ms
 // is the longest single frame from the finish line on, the hitch a player would see.
+// With DIRTLINE_ALLOC_TRACE set, every allocation of a steady frame prints its call stack to
+// stderr (bench/alloc_stacks.py groups them).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/TempDataFolder.h"
+#include "bench/TestTrack.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
@@ -66,11 +69,8 @@ Ride RideOnce(benchmark::State& state, bool background) {
     {
         engine::Runtime runtime;
         auto& input = runtime.Service<engine::InputSystem>();
-        for (const char* b : {"Pump", "Restart", "JoypadTrickModifier"}) input.bindings.buttons[b] = {};
-        for (const char* a : {"Rotate", "360"}) input.bindings.axes[a] = {};
         std::string error;
-        const std::string scene = dirtline::RegisterLevelFile(runtime, dirtline::LevelFilePath("test_track"), error);
-        if (scene.empty() || !runtime.LoadSceneNow(scene)) {
+        if (!bench::OpenTestTrack(runtime, error)) {
             state.SkipWithError(error.c_str());
             return ride;
         }
@@ -94,9 +94,12 @@ Ride RideOnce(benchmark::State& state, bool background) {
             const double seconds = engine::Time::timeExact;
             const long allocations = bench::heapAllocations.load();
             t0 = Clock::now();
-            CALLGRIND_TOGGLE_COLLECT;
-            frame();
-            CALLGRIND_TOGGLE_COLLECT;
+            {
+                bench::TraceScope trace;  // DIRTLINE_ALLOC_TRACE: the steady frames' allocation stacks
+                CALLGRIND_TOGGLE_COLLECT;
+                frame();
+                CALLGRIND_TOGGLE_COLLECT;
+            }
             const double wall = Since(t0);
             if (bike->hasFinishedLevel) {  // this frame ran into the finish line: one-off work
                 ride.finishWall += wall;

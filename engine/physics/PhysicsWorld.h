@@ -17,7 +17,13 @@
 //     body object when a collider is on a child of its body);
 //  5. the step listeners are called (a trace of the run reads the world there).
 // Layers: the 32×32 collision matrix (IgnoreLayerCollision) and each collider's object layer
-// are read at every step. Runs are bit-identical for identical inputs.
+// are read at every step. Runs are bit-identical for identical inputs, and a steady step makes
+// no heap allocation (scratch lists keep their room from step to step).
+//
+// The world owns its parts, one pair of files each: PhysicsState (Bullet's world, gravity, the
+// layer matrix and the records of what is in it), PhysicsBodies (steps 1 and 3), PhysicsStepper
+// (step 2), PhysicsContacts (Bullet's filter and contact callbacks, step 4) and PhysicsQueries
+// (ray casts).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,8 +53,6 @@ public:
     void SetGravity(const glm::vec3& g);
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
-    // The layers a collider on `layer` collides with, as a bit mask.
-    uint32_t LayerCollisionMask(int layer) const;
 
     // See Physics::Raycast. direction need not be unit length.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit, float maxDistance,
@@ -102,7 +106,14 @@ public:
     void SceneUnloading() override;
     void SceneLoaded() override;
 
+    // The world's parts: what they share (Bullet's world, the layer matrix, the records), the
+    // bodies and colliders, the contacts and notifications, the substeps, the ray casts.
     struct Impl;
+    struct State;
+    class Bodies;
+    class Contacts;
+    class Stepper;
+    class Queries;
 
 private:
     friend class Collider;
@@ -133,7 +144,15 @@ private:
     uint64_t stepCount_ = 0;
     int substeps_ = kDefaultSubsteps;
     int nextListenerId_ = 1;
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    // Each listener's function stays where it is while it runs, whatever is added or removed.
+    struct Listener {
+        int id;
+        std::unique_ptr<std::function<void()>> call;
+    };
+    std::vector<Listener> listeners_;
+    std::vector<int> listenerIds_;  // the listeners a step calls
+    std::vector<std::unique_ptr<std::function<void()>>> retiredListeners_;
+    int dispatching_ = 0;
 
 public:
     static constexpr int kDefaultSubsteps = 8;

@@ -28,10 +28,6 @@ void Rigidbody::SetCenterOfMass(const glm::vec3& c) {
     explicitCenterOfMass_ = true;
     if (world_) world_->BodyInertiaChanged(*this);
 }
-void Rigidbody::ResetCenterOfMass() {
-    explicitCenterOfMass_ = false;
-    if (world_) world_->BodyInertiaChanged(*this);
-}
 void Rigidbody::SetInertiaTensor(const glm::vec3& t) {
     inertiaTensor_ = t;
     explicitInertia_ = true;
@@ -73,10 +69,6 @@ void Rigidbody::SetRotation(const glm::quat& q) {
     transform().SetRotation(q);
     if (world_) world_->BodyTeleported(*this);
 }
-void Rigidbody::MovePosition(const glm::vec3& p) {
-    pending_.movePosition = true;
-    pending_.targetPosition = p;
-}
 void Rigidbody::MoveRotation(const glm::quat& q) {
     pending_.moveRotation = true;
     pending_.targetRotation = q;
@@ -105,13 +97,7 @@ void Rigidbody::Accumulate(const glm::vec3& linear, const glm::vec3& angular, Fo
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) { Accumulate(force, glm::vec3(0.0f), mode); }
-void Rigidbody::AddRelativeForce(const glm::vec3& force, ForceMode mode) {
-    Accumulate(transform().TransformDirection(force), glm::vec3(0.0f), mode);
-}
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) { Accumulate(glm::vec3(0.0f), torque, mode); }
-void Rigidbody::AddRelativeTorque(const glm::vec3& torque, ForceMode mode) {
-    Accumulate(glm::vec3(0.0f), transform().TransformDirection(torque), mode);
-}
 
 void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode) {
     // The lever is taken from the centre of mass as it is now; the torque is r × F in the same
@@ -128,18 +114,7 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& posi
     Accumulate(force, torque, mode);
 }
 
-glm::vec3 Rigidbody::GetPointVelocity(const glm::vec3& worldPoint) const {
-    return velocity + glm::cross(angularVelocity, worldPoint - worldCenterOfMass());
-}
-
-void Rigidbody::Sleep() {
-    sleepRequested_ = true;
-    wakeRequested_ = false;
-}
-void Rigidbody::WakeUp() {
-    wakeRequested_ = true;
-    sleepRequested_ = false;
-}
+void Rigidbody::Sleep() { sleepRequested_ = true; }
 bool Rigidbody::IsSleeping() const {
     if (sleepRequested_) return true;
     return world_ ? world_->BodySleeping(*this) : false;

@@ -58,13 +58,11 @@ public:
     // Centre of mass in the object's local space.
     glm::vec3 centerOfMass() const { return centerOfMass_; }
     void SetCenterOfMass(const glm::vec3& c);
-    void ResetCenterOfMass();
     glm::vec3 worldCenterOfMass() const;
-    // Diagonal inertia (kg·m²) in the frame inertiaTensorRotation turns from the object's axes.
+    // Diagonal inertia (kg·m²) in the frame SetInertiaTensorRotation turns from the object's axes.
     glm::vec3 inertiaTensor() const { return inertiaTensor_; }
     void SetInertiaTensor(const glm::vec3& t);
     void ResetInertiaTensor();
-    glm::quat inertiaTensorRotation() const { return inertiaTensorRotation_; }
     void SetInertiaTensorRotation(const glm::quat& q);
 
     // The body's pose (the object's world pose as of the last step, also while an interpolating
@@ -73,22 +71,16 @@ public:
     glm::quat rotation() const;
     void SetPosition(const glm::vec3& p);
     void SetRotation(const glm::quat& q);
-    // Moves the body to this pose at the next step (a kinematic body moves there with the
-    // matching velocity, so it pushes what it meets).
-    void MovePosition(const glm::vec3& p);
+    // Turns the body to this rotation at the next step (a kinematic body turns there with the
+    // matching angular velocity, so it pushes what it meets).
     void MoveRotation(const glm::quat& q);
 
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
-    void AddRelativeForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
-    void AddRelativeTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
     // A force at a world point: the force on the centre of mass plus the torque of its lever.
     void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode = ForceMode::Force);
-    // Velocity of the body's material at a world point.
-    glm::vec3 GetPointVelocity(const glm::vec3& worldPoint) const;
 
     void Sleep();
-    void WakeUp();
     bool IsSleeping() const;
 
 protected:
@@ -107,8 +99,7 @@ private:
         glm::vec3 impulse{0.0f}, angularImpulse{0.0f};         // N·s, N·m·s
         glm::vec3 velocityChange{0.0f}, angularVelocityChange{0.0f};
         bool any = false;
-        bool movePosition = false, moveRotation = false;
-        glm::vec3 targetPosition{0.0f};
+        bool moveRotation = false;
         glm::quat targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     void Accumulate(const glm::vec3& linear, const glm::vec3& angular, ForceMode mode);
@@ -121,7 +112,7 @@ private:
     glm::quat inertiaTensorRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     bool explicitCenterOfMass_ = false;
     bool explicitInertia_ = false;
-    bool sleepRequested_ = false, wakeRequested_ = false;
+    bool sleepRequested_ = false;
 };
 
 }  // namespace engine

@@ -60,5 +60,27 @@ TEST(Substeps, ABodyAtRestTakesOneStepAndListenersHearEveryStep) {
     EXPECT_EQ(heard, 10);
 }
 
+TEST(Substeps, AListenerMayRemoveItselfAndAddAnotherWhileTheStepCallsIt) {
+    Scene s;
+    int first = 0, second = 0, later = 0;
+    int secondId = 0;
+    int firstId = 0;
+    firstId = s.world.AddStepListener([&] {
+        ++first;
+        s.world.RemoveStepListener(firstId);  // destroys the function that is running
+        s.world.AddStepListener([&] { ++later; });
+    });
+    secondId = s.world.AddStepListener([&] { ++second; });
+    s.Step();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1) << "a listener there when the step ended is still called";
+    EXPECT_EQ(later, 0) << "one added during the calls waits for the next step";
+    s.Step(2);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 3);
+    EXPECT_EQ(later, 2);
+    s.world.RemoveStepListener(secondId);
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -145,3 +145,42 @@ TEST(Collision, EnterStayAndExitWithTheOtherCollider) {
     EXPECT_EQ(ballLog->Count("CollisionExit"), 1);
     EXPECT_EQ(ballLog->log.back().what, "CollisionExit");
 }
+
+namespace {
+
+// On its first stay with the ground, disables the other ball's collider (whose exit is sent at
+// once, from inside this notification), then looks at its own notification again.
+class DisablesAnotherOnStay : public engine::Component {
+public:
+    engine::Collider* other = nullptr;
+    std::string seenAfter;
+    size_t contactsBefore = 0, contactsAfter = 0;
+    glm::vec3 normalAfter{0.0f};
+    void OnCollisionStay(const engine::Collision& c) override {
+        if (!other || !other->enabled()) return;
+        contactsBefore = c.contacts.size();
+        other->SetEnabled(false);
+        seenAfter = c.gameObject->name;
+        contactsAfter = c.contacts.size();
+        if (!c.contacts.empty()) normalAfter = c.contacts[0].normal;
+    }
+};
+
+}  // namespace
+
+TEST(Collision, AnExitSentFromInsideANotificationLeavesThatNotificationAsItWas) {
+    Scene s;
+    s.StaticBox("ground", {0, -0.5f, 0}, {20, 1, 10});
+    Rigidbody* a = s.Ball("a", {0, 0.5f, 0});
+    Rigidbody* b = s.Ball("b", {5, 0.5f, 0});
+    Recorder* bLog = s.Record(&b->gameObject());
+    auto* watcher = a->gameObject().AddComponent<DisablesAnotherOnStay>();
+    watcher->other = b->GetComponent<SphereCollider>();
+    s.Step(5);
+    ASSERT_FALSE(watcher->seenAfter.empty()) << "a stayed on the ground";
+    EXPECT_EQ(bLog->Count("CollisionExit"), 1) << "b's exit went out at once";
+    EXPECT_EQ(watcher->seenAfter, "ground");
+    EXPECT_GT(watcher->contactsBefore, 0u);
+    EXPECT_EQ(watcher->contactsAfter, watcher->contactsBefore);
+    EXPECT_GT(watcher->normalAfter.y, 0.99f) << "the ground still pushes a up";
+}

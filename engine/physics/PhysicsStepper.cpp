@@ -1,0 +1,76 @@
+#include "engine/physics/PhysicsStepper.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+// How far a body may fall in one substep: a body falling faster gets more substeps, so it
+// never sinks far into what it lands on before its contacts are solved.
+constexpr float kFallPerSubstep = 0.035f;
+constexpr float kErp = 0.2f;  // Bullet's error reduction per step of 0.02 s
+}  // namespace
+
+PhysicsWorld::Stepper::Stepper(State& s, Contacts& c)
+    : world(s.world), gravity(s.gravity), bodies(s.bodies), contacts(c) {}
+
+int PhysicsWorld::Stepper::SubstepsFor(float dt, int most) const {
+    const float g = glm::length(gravity);
+    if (most <= 1 || !(g > 0.0f)) return std::max(most, 1);
+    const btVector3 down = ToBt(gravity / g);
+    float fastest = 0.0f;
+    for (const auto& [id, b] : bodies) {
+        if (!b->inWorld || !b->body->isActive() || !b->rb || b->rb->isKinematic) continue;
+        // The body's lowest point may fall faster than its centre while it turns.
+        btVector3 centre;
+        btScalar reach = 0.0f;
+        b->body->getCollisionShape()->getBoundingSphere(centre, reach);
+        const float fall = b->body->getLinearVelocity().dot(down) + b->body->getAngularVelocity().length() * reach;
+        fastest = std::max(fastest, fall);
+    }
+    const int n = static_cast<int>(std::ceil(fastest * dt / kFallPerSubstep));
+    return std::clamp(n, 1, most);
+}
+
+void PhysicsWorld::Stepper::Step(float dt, int most) {
+    const int n = SubstepsFor(dt, most);
+    lastSubsteps = n;
+    // Shallow penetrations are pushed out by a speed of depth × erp / step; over n substeps
+    // that speed would be n times as large (a landing would bounce), so each substep
+    // corrects its share and a step as a whole corrects as one step by dt does.
+    world.getSolverInfo().m_erp = kErp / static_cast<float>(n);
+    contacts.ClearTouches();
+    if (n <= 1) {
+        world.stepSimulation(dt, 0);
+        contacts.GatherTouches(0);
+        return;
+    }
+    const float h = dt / static_cast<float>(n);
+    kinematicWays.clear();
+    for (auto& [id, b] : bodies) {
+        if (!b->inWorld || !Alive(b->rb) || !b->rb->isKinematic) continue;
+        const btTransform& from = b->body->getInterpolationWorldTransform();
+        const btTransform& to = b->body->getWorldTransform();
+        if (!SameBits(from, to)) kinematicWays.push_back({b->body.get(), from, to});
+    }
+    for (int i = 0; i < n; ++i) {
+        if (i > 0)
+            for (auto& [id, b] : bodies) {
+                if (!b->inWorld || !Alive(b->rb) || b->rb->isKinematic) continue;
+                if (!b->stepForce.isZero()) b->body->applyCentralForce(b->stepForce);
+                if (!b->stepTorque.isZero()) b->body->applyTorque(b->stepTorque);
+            }
+        const float share = static_cast<float>(i + 1) / static_cast<float>(n);
+        for (const KinematicWay& k : kinematicWays) {
+            btTransform t;
+            t.setOrigin(k.from.getOrigin().lerp(k.to.getOrigin(), share));
+            t.setRotation(k.from.getRotation().slerp(k.to.getRotation(), share));
+            k.body->setWorldTransform(i + 1 == n ? k.to : t);
+        }
+        world.stepSimulation(h, 0);
+        contacts.GatherTouches(i);
+    }
+}
+
+}  // namespace engine
