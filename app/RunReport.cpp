@@ -19,7 +19,24 @@
 
 namespace dirtline {
 
+namespace {
+
+// Times in the report count from the run's start and are kept to the microsecond, so a run
+// reads the same whenever in the level's life it started (the clock's rounding differs).
+double Micro(double seconds) { return std::round(seconds * 1.0e6) / 1.0e6; }
+
+}  // namespace
+
 void RunReport::Note(const char* kind, std::string detail) { events_.push_back({now_, kind, std::move(detail)}); }
+
+void RunReport::BeginRun() {
+    events_.clear();
+    crashes_ = backflips_ = frontflips_ = 0;
+    maxSpeed_ = 0.0f;
+    airtime_ = 0.0;
+    runStartTime_ = now_;
+    runStartFrame_ = engine::Time::frameCount;
+}
 
 void RunReport::Sample(engine::Runtime& runtime) {
     now_ = engine::Time::timeExact;
@@ -40,7 +57,8 @@ void RunReport::Sample(engine::Runtime& runtime) {
     const bool airborne = s->fwInAir && s->bwInAir && s->fpInAir && s->bpInAir;
     if (s->isActive && !s->hasCrashed && airborne) airtime_ += engine::Time::deltaTime;
 
-    if (s->isActive && !seen_.active) Note("start");
+    // A report tells of the last run, from its first pump: what came before it is left out.
+    if (s->isActive && !seen_.active) BeginRun(), Note("start");
     if (!s->isActive && seen_.active) Note("restart");
     // A take-off is confirmed 0.3 s into the air; it is dated when the last contact left.
     if (airborne && !seen_.airborne) airborneSince_ = now_;
@@ -107,13 +125,13 @@ std::string RunReport::ToJson(const engine::Runtime& runtime) const {
     std::stable_sort(ordered.begin(), ordered.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
     json events = json::array();
     for (const Event& e : ordered) {
-        json item = {{"time", e.time}, {"kind", e.kind}};
+        json item = {{"time", Micro(e.time - runStartTime_)}, {"kind", e.kind}};
         if (!e.detail.empty()) item["detail"] = e.detail;
         events.push_back(std::move(item));
     }
     json doc = {
-        {"frames", engine::Time::frameCount},
-        {"seconds", engine::Time::timeExact},
+        {"frames", engine::Time::frameCount - runStartFrame_},
+        {"seconds", Micro(engine::Time::timeExact - runStartTime_)},
         {"timeScale", engine::Time::timeScale},
         {"scene", runtime.activeSceneName()},
         {"player",
@@ -127,7 +145,7 @@ std::string RunReport::ToJson(const engine::Runtime& runtime) const {
           {"hasFinishedLevel", finished_},
           {"crashes", crashes_},
           {"flips", {{"back", backflips_}, {"front", frontflips_}}},
-          {"airtime", airtime_},
+          {"airtime", Micro(airtime_)},
           {"pitch", pitch_},
           {"pitchRate", pitchRate_},
           {"yaw", yaw_},
@@ -145,7 +163,15 @@ std::string RunReport::ToJson(const engine::Runtime& runtime) const {
     };
     // The line scores and the challenge progress of the level being played, if there is one.
     engine::GameObject* player = runtime.Find("2. Player");
-    doc["score"] = ScoreReport::Build(player ? player->GetComponent<ScoreController>() : nullptr);
+    const ScoreController* score = player ? player->GetComponent<ScoreController>() : nullptr;
+    doc["score"] = ScoreReport::Build(score);
+    // Only the lines of this run, which count their restarts from its start.
+    if (score) {
+        json lines = json::array();
+        for (json& line : doc["score"]["lines"])
+            if (line["run"] == score->runNumber) line["run"] = 0, lines.push_back(std::move(line));
+        doc["score"]["lines"] = std::move(lines);
+    }
     doc["progress"] = ProgressReport::Build(GameManager::Instance, player ? player->GetComponent<challengeController>() : nullptr);
     return doc.dump(2) + "\n";
 }

@@ -15,7 +15,7 @@ namespace dirtline {
 class RunReport {
 public:
     struct Event {
-        double time = 0.0;  // game seconds
+        double time = 0.0;  // game seconds (the report counts them from the run's start)
         std::string kind;   // "start", "takeoff", "landing", "flip", "crash", "restart", "finish", "grind", "manual"
         std::string detail; // "back" or "front" for a flip
     };
@@ -39,6 +39,8 @@ private:
         int backflips = 0, frontflips = 0;
     };
     void Note(const char* kind, std::string detail = {});
+    // The first pump of a run: the counts, the events and the clock start over.
+    void BeginRun();
 
     std::vector<Event> events_;
     Seen seen_;
@@ -49,6 +51,8 @@ private:
     double airtime_ = 0.0;
     double now_ = 0.0;
     double airborneSince_ = 0.0;
+    double runStartTime_ = 0.0;  // the game clock at the last run's start (0 before the first)
+    int runStartFrame_ = 0;
     glm::vec3 position_{0.0f}, velocity_{0.0f}, start_{0.0f};
     bool active_ = false, crashed_ = false, finished_ = false;
     // The bike's attitude at the last sample, for riders that steer by it: the pitch in degrees

@@ -366,15 +366,6 @@ void inputManager::enableButtonsWithDelay(float t) {
     StartSequence("enableButtonsWithDelay", EnableButtonsAfter(t));
 }
 
-void inputManager::DisableSpinButton() {
-    if (spinButton) spinButton->SetEnabled(false);
-}
-void inputManager::DisableAltTrickToggle() {
-    if (trickModifierButton) trickModifierButton->SetEnabled(false);
-}
-void inputManager::DisableJoystick() {
-    if (joystick) joystick->SetEnabled(false);
-}
 void inputManager::ForceReleasePump() {
     if (pumpButton) pumpButton->ForceRelease();
 }

@@ -67,9 +67,6 @@ public:
     // Starts the timer "enableButtonsWithDelay": the controls count as live at once and come
     // back after t seconds. Switching the buttons off cancels it.
     void enableButtonsWithDelay(float t);
-    void DisableSpinButton();
-    void DisableAltTrickToggle();
-    void DisableJoystick();
     void ForceReleasePump();
     void EnablePumpCollider();
     void DisablePumpCollider();

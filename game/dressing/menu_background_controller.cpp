@@ -23,9 +23,11 @@ struct Hill {
 };
 
 // Far rows first; every hill reaches below the ground so no gap shows under it.
+// The low hill between the two near ones of the woods fills the notch where their slopes would
+// meet at the ground, in the middle of the main menu's view.
 const Hill kWoods[] = {{-70, 40, 90, 7.8, "Backdrop/hills_far"}, {10, 46, 110, 10.2, "Backdrop/hills_far"},
                        {90, 42, 100, 7.2, "Backdrop/hills_far"}, {-35, 12, 70, 4.2, "Backdrop/hills_near"},
-                       {40, 16, 80, 5.4, "Backdrop/hills_near"}};
+                       {40, 16, 80, 5.4, "Backdrop/hills_near"}, {10, 14, 80, 2.8, "Backdrop/hills_near"}};
 const Hill kCanyon[] = {{-80, 40, 70, 9.0, "Backdrop/mesa_far"}, {0, 48, 90, 12.0, "Backdrop/mesa_far"},
                         {85, 44, 80, 8.4, "Backdrop/mesa_far"},  {-30, 14, 60, 4.8, "Backdrop/mesa"},
                         {45, 18, 70, 6.0, "Backdrop/mesa"}};

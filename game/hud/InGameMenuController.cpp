@@ -12,7 +12,6 @@
 #include "game/progression/GameManager.h"
 #include "game/progression/LevelDetailsPanel.h"
 #include "game/progression/challengeController.h"
-#include "game/riding/EndOfLevelController.h"
 #include "game/savedata/GameData.h"
 #include "game/savedata/StorageKeys.h"
 #include "game/tricks/ScoreController.h"
@@ -23,7 +22,6 @@ namespace {
 
 constexpr const char* tutorialScenes[] = {"tutorial_1", "tutorial_2", "tutorial_3", "tutorial_4", "tutorial_5"};
 constexpr const char* loadingScene = "Loading Scene";
-constexpr const char* middleTextName = "Middle Text";
 
 const glm::vec3 dotPulseScale{0.5f, 0.5f, 1.0f};
 constexpr float dotPulseSeconds = 0.7f;
@@ -84,7 +82,6 @@ void InGameMenuController::Start() {
         challengeController_ = player->GetComponent<dirtline::challengeController>();
         scoreController = player->GetComponent<ScoreController>();
     }
-    ConnectEndOfLevel();
 
     if (gm) {
         levelData = gm->currentLevelChallenges;
@@ -124,19 +121,6 @@ void InGameMenuController::FindParts() {
     engine::Transform& t = transform();
     highScoreButtonTween = LevelDetailsPanel::Part<engine::TweenScale>(t, "0. High score button");
     levelScoreLabel = LevelDetailsPanel::Part<engine::UILabel>(t, "2a. Level Score");
-}
-
-// The end of a level reaches the panel through the player's end-of-level controller. The
-// connection looks the panel up when it is used, so it never outlives the panel.
-void InGameMenuController::ConnectEndOfLevel() {
-    engine::GameObject* player = engine::GameObject::Find("2. Player");
-    auto* end = player ? player->GetComponent<EndOfLevelController>() : nullptr;
-    if (!end) return;
-    end->EndOfLevelSequence = [] {
-        engine::GameObject* panel = engine::GameObject::Find(middleTextName);
-        auto* menu = panel ? panel->GetComponent<InGameMenuController>() : nullptr;
-        if (menu && menu->enabled()) menu->EndOfLevelSequence();
-    };
 }
 
 // --- Shown values ---

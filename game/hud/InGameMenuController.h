@@ -118,7 +118,6 @@ private:
     void Start() override;
     void OnDestroy() override;
     void FindParts();
-    void ConnectEndOfLevel();
     engine::Transform* MarkerFor(int tier) const;
     int ShownTier() const;
     bool ExtrasOn() const;

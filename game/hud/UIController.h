@@ -6,6 +6,11 @@
 // play: the start-of-level details, pause, crash and end-of-level panels, and in tutorials
 // their own pause, crash and end panels and the tutorial card. Every slide and fade runs on
 // real time, so it plays while the game's time scale is 0.
+//
+// It holds the screen's state and its scene references; each part of the work is done by one
+// helper below (the controls, the top text, the panels and their buttons, the unlock card, the
+// help panel, the tutorial card, the time ramps), which reads and writes those fields. Its
+// sequences all run on this component, under their own names.
 #include <string>
 #include <vector>
 
@@ -13,6 +18,14 @@
 
 #include "engine/core/Engine.h"
 #include "game/controls/LevelScreen.h"
+#include "game/hud/HudControls.h"
+#include "game/hud/OverlayPanels.h"
+#include "game/hud/PanelButtons.h"
+#include "game/hud/TimeRamps.h"
+#include "game/hud/TopTextChannel.h"
+#include "game/hud/TrickHowToPanel.h"
+#include "game/hud/TutorialCard.h"
+#include "game/hud/UnlockCard.h"
 
 namespace engine {
 class AudioSource;
@@ -129,9 +142,7 @@ public:
     void SetButtonsEnabled();
     void CalculateScreenWidth();
     void ScaleButtons(float scale);
-    // A screen whose diagonal is over 6.5 inches and whose long side is under twice its short
-    // side (in whole-number division) is a tablet. Unknown dots per inch: a phone.
-    static bool IsTablet(int width, int height, float dpi);
+    static bool IsTablet(int width, int height, float dpi) { return HudControls::IsTablet(width, height, dpi); }
     void SetIsTutorialLevelBool();
     void TutorialSpecificComponentChanges();
     void trickModifierToggle();
@@ -143,7 +154,6 @@ public:
     void TopTextTweenIn(const std::string& text, float d) override;
     void TopTextTweenOutNow() override;
     void ClearMessageQueue() override;
-    void PauseMenuMessage(const std::string& message);
     void BoostRacerTweenIn(const std::string& text) override;
     void CrashMessage() override;
     void ChallengeTextTweenIn(int type);
@@ -195,46 +205,36 @@ public:
     static void HighlightButton(engine::GameObject* button);
     static void GreyButton(engine::GameObject* button);
 
+    // The scene the screen belongs to (the game manager's, else the engine's active one).
+    std::string CurrentScene() const;
+
+    // The parts of the screen, for one another.
+    HudControls& controls() { return controls_; }
+    TopTextChannel& topTextChannel() { return topTextChannel_; }
+    OverlayPanels& panels() { return panels_; }
+    PanelButtons& panelButtons() { return panelButtons_; }
+
 private:
     void Awake() override;
     void Start() override;
     void Update() override;
 
     engine::Sequence DisplayTutorialMessageAtEndOfFrame();
-    engine::Sequence TweenTopTextWithDelay(std::string text, float d);
-    engine::Sequence TopTextTweenOut(float delay);
-    engine::Sequence TopTextTweenOutImmediate();
-    engine::Sequence SlowDownTimeCoroutine();
-    engine::Sequence SpeedUpTimeCoroutine();
-    engine::Sequence DisableTrickHowToPanelWithDelay();
-    engine::Sequence DisableChallengePanelWithDelay();
     engine::Sequence ResetAtEndOfFrame();
     engine::Sequence ChangeSceneAfterFade(std::string sceneName);
-    engine::Sequence LevelDetailsAfterFade();
-    engine::Sequence DisableLevelDetailsWithDelay();
-    engine::Sequence DisablePauseMenuPanelWithDelay(float delay);
-    engine::Sequence changeButtonOverlayBack();
-    engine::Sequence EndOfLevelMiddleTextIn();
-    engine::Sequence TutorialCardIn(bool isMidLevel);
-    engine::Sequence enableButtonsWithDelay(float t);
 
-    void BuildMessageLists();
-    void PlaceTopTextAtStart();
-    void SlidePanel(engine::GameObject* panel, engine::GameObject* from, engine::GameObject* to, float seconds, bool easeOut);
-    void SetPanelEnabled(engine::GameObject* object, bool on);
-    void SetTouchCollider(engine::GameObject* sprite, bool on);
-    static void SetSpriteAlpha(engine::GameObject* sprite, float alpha);
-    static void SetSpriteEnabled(engine::GameObject* sprite, bool on);
-    void SetPaused(bool paused);
-    // The gameplay controls, through the player's input manager.
-    void ControlsFadeOut();
-    void ControlsHideAtOnce();
-    void StartEnableButtons(float delay);
-    // The level panel, once it is in the scene.
-    void MenuResetDisplayedInfo();
-    void MenuEndOfLevelSequence();
+    void FindScreenParts();
     void ConnectCallers();
-    std::string CurrentScene() const;
+    void RideFinished();
+
+    HudControls controls_{*this};
+    TopTextChannel topTextChannel_{*this};
+    OverlayPanels panels_{*this};
+    PanelButtons panelButtons_{*this};
+    UnlockCard unlockCard_{*this};
+    TrickHowToPanel trickHowTo_{*this};
+    TutorialCard tutorialCard_{*this};
+    TimeRamps timeRamps_{*this};
 };
 
 }  // namespace dirtline

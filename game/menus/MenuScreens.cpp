@@ -271,7 +271,7 @@ void BuildFrontScreen(Runtime& rt, Transform* root, MainMenuController* menu) {
            [menu] { menu->CorvidworksPressed(); }, 20.0f);
     GameObject* gpgs = Node(rt, root, "GPGS Buttons");
     // Both buttons stay inside a 16:9 screen's right edge (640 units from the middle).
-    Slide(*gpgs, {400.0f, -520.0f, 0.0f}, {400.0f, -200.0f, 0.0f});
+    Slide(*gpgs, {400.0f, -800.0f, 0.0f}, {400.0f, -200.0f, 0.0f});
     Button(rt, &gpgs->transform(), "Achievements", "ACHIEVEMENTS", {-110.0f, 0.0f}, {200.0f, 50.0f},
            [menu] { menu->AchievementsPressed(); }, 18.0f);
     Button(rt, &gpgs->transform(), "Leaderboards", "LEADERBOARDS", {110.0f, 0.0f}, {200.0f, 50.0f},
@@ -280,12 +280,14 @@ void BuildFrontScreen(Runtime& rt, Transform* root, MainMenuController* menu) {
 }
 
 void BuildCharacterSelect(Runtime& rt, Transform* root, MainMenuController* menu) {
+    // Out of sight the rows wait well past the top and bottom: a window narrower than 16:9 shows
+    // more than 720 units down, up to 1280 in a square one.
     GameObject* toggles = Node(rt, root, "Toggle buttons");
-    Slide(*toggles, {0.0f, 520.0f, 0.0f}, {0.0f, 270.0f, 0.0f});
+    Slide(*toggles, {0.0f, 760.0f, 0.0f}, {0.0f, 270.0f, 0.0f});
     OptionButton(rt, &toggles->transform(), "Rider Button", "RIDER", {-90.0f, 0.0f}, [menu] { menu->RiderButtonPressed(); });
     OptionButton(rt, &toggles->transform(), "Bike button", "BIKE", {90.0f, 0.0f}, [menu] { menu->BikeButtonPressed(); });
     GameObject* scroll = Node(rt, root, "Scroll buttons");
-    Slide(*scroll, {0.0f, -560.0f, 0.0f}, {0.0f, -250.0f, 0.0f});
+    Slide(*scroll, {0.0f, -760.0f, 0.0f}, {0.0f, -250.0f, 0.0f});
     Button(rt, &scroll->transform(), "Scroll Left", "<", {-420.0f, 0.0f}, {110.0f, 110.0f}, [menu] { menu->ScrollLeft(); },
            54.0f);
     Button(rt, &scroll->transform(), "Scroll Right", ">", {420.0f, 0.0f}, {110.0f, 110.0f},

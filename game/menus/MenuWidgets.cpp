@@ -19,10 +19,8 @@ GameObject* MenuNode(Runtime& rt, Transform* parent, const std::string& name, gl
     return o;
 }
 
-engine::UILabel* MenuLabel(Runtime& rt, Transform* parent, const std::string& name, const std::string& text, glm::vec2 at,
-                           float size, float width, glm::vec4 color, int depth) {
-    GameObject* o = MenuNode(rt, parent, name, at);
-    auto* label = o->AddComponent<engine::UILabel>();
+engine::UILabel* AddMenuLabel(GameObject& o, const std::string& text, float size, float width, glm::vec4 color, int depth) {
+    auto* label = o.AddComponent<engine::UILabel>();
     label->text = text;
     label->fontSize = size;
     label->SetDimensions(width, size * 1.4f);
@@ -31,10 +29,13 @@ engine::UILabel* MenuLabel(Runtime& rt, Transform* parent, const std::string& na
     return label;
 }
 
-engine::UISprite* MenuSprite(Runtime& rt, Transform* parent, const std::string& name, const std::string& sprite, glm::vec2 at,
-                         glm::vec2 size, glm::vec4 color, int depth) {
-    GameObject* o = MenuNode(rt, parent, name, at);
-    auto* s = o->AddComponent<engine::UISprite>();
+engine::UILabel* MenuLabel(Runtime& rt, Transform* parent, const std::string& name, const std::string& text, glm::vec2 at,
+                           float size, float width, glm::vec4 color, int depth) {
+    return AddMenuLabel(*MenuNode(rt, parent, name, at), text, size, width, color, depth);
+}
+
+engine::UISprite* AddMenuSprite(GameObject& o, const std::string& sprite, glm::vec2 size, glm::vec4 color, int depth) {
+    auto* s = o.AddComponent<engine::UISprite>();
     s->spriteName = sprite;
     s->SetDimensions(size.x, size.y);
     s->color = color;
@@ -43,6 +44,11 @@ engine::UISprite* MenuSprite(Runtime& rt, Transform* parent, const std::string& 
     for (const char* framed : {"panel", "card", "button", "progress_bg", "progress_track", "progress_fg"})
         if (sprite == framed) s->type = engine::UISprite::Type::Sliced;
     return s;
+}
+
+engine::UISprite* MenuSprite(Runtime& rt, Transform* parent, const std::string& name, const std::string& sprite, glm::vec2 at,
+                             glm::vec2 size, glm::vec4 color, int depth) {
+    return AddMenuSprite(*MenuNode(rt, parent, name, at), sprite, size, color, depth);
 }
 
 // A tappable button: a dark face with its touch box and click sound, and a frame and label

@@ -27,6 +27,11 @@ engine::UILabel* MenuLabel(engine::Runtime& rt, engine::Transform* parent, const
                            glm::vec4 color = glm::vec4(1.0f), int depth = 4);
 engine::UISprite* MenuSprite(engine::Runtime& rt, engine::Transform* parent, const std::string& name,
                              const std::string& sprite, glm::vec2 at, glm::vec2 size, glm::vec4 color, int depth);
+// The same label and sprite looks put on an object that is already there.
+engine::UILabel* AddMenuLabel(engine::GameObject& o, const std::string& text, float size, float width,
+                              glm::vec4 color = glm::vec4(1.0f), int depth = 4);
+engine::UISprite* AddMenuSprite(engine::GameObject& o, const std::string& sprite, glm::vec2 size, glm::vec4 color,
+                                int depth);
 // A tappable button: face at depth, its rim just behind, its label above.
 engine::GameObject* MenuButton(engine::Runtime& rt, engine::Transform* parent, const std::string& name,
                                const std::string& text, glm::vec2 at, glm::vec2 size,

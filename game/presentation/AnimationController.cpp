@@ -55,6 +55,7 @@ constexpr float grindYawWrapTarget = 359.9f;
 }  // namespace
 
 AnimationController::AnimationController() {
+    Answers(RideEvents::started, &AnimationController::RideStarted);
     Answers(RideEvents::restarted, &AnimationController::RideRestarted);
     Answers(RideEvents::crashed, &AnimationController::RideCrashed);
     // Bound in the animation data and the scene.
@@ -329,12 +330,21 @@ void AnimationController::RideRestarted() {
 
 void AnimationController::RideCrashed() { SetEnabled(false); }
 
+void AnimationController::RideStarted() {
+    // The idle clip starts over: the pose it leaves before the first physics step (from which
+    // the ragdoll's joints are made) must not depend on how long the rider waited.
+    StartIdle();
+}
+
 void AnimationController::Reset() {
     hasSkidded = false;
     feebleRotationActive = false;
     smithRotationActive = false;
     spinHeadRot = 0.0f;
     flipHeadRot = 0.0f;
+    wheelRot = 0.0f;
+    wheelRotSpeed = 0.0f;
+    bikeRotationVector = glm::vec3(0.0f);
     StopAllSequences();
     // The bar-spin's own timer has just been stopped: left set, the flag would hold the next
     // run back for good.

@@ -53,7 +53,9 @@ public:
     void Reset();
 
 private:
-    // A restart switches the animation back on and starts the idle; a crash switches it off.
+    // A restart switches the animation back on and starts the idle; a crash switches it off;
+    // the first pump of a run starts the idle clip over.
+    void RideStarted();
     void RideRestarted();
     void RideCrashed();
     void Start() override;

@@ -8,6 +8,7 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
+#include "game/menus/MenuWidgets.h"
 #include "game/replay/ReplayPlayer.h"
 
 namespace dirtline {
@@ -23,31 +24,6 @@ std::string Clock(double seconds) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d:%02d.%d", tenths / 600, (tenths / 10) % 60, tenths % 10);
     return buf;
-}
-
-engine::UILabel* Label(engine::Runtime& rt, engine::Transform* parent, const std::string& name, glm::vec2 at,
-                       const std::string& text, float size, float width) {
-    engine::GameObject* o = rt.CreateObject(name, parent);
-    o->transform().SetLocalPosition(glm::vec3(at, 0.0f));
-    auto* label = o->AddComponent<engine::UILabel>();
-    label->text = text;
-    label->fontSize = size;
-    label->SetDimensions(width, size * 1.3f);
-    label->depth = kDepth + 2;
-    return label;
-}
-
-engine::UISprite* Sprite(engine::Runtime& rt, engine::Transform* parent, const std::string& name, glm::vec2 at,
-                         glm::vec2 size, glm::vec4 color, int depth, const char* sprite = "progress_bg") {
-    engine::GameObject* o = rt.CreateObject(name, parent);
-    o->transform().SetLocalPosition(glm::vec3(at, 0.0f));
-    auto* s = o->AddComponent<engine::UISprite>();
-    s->spriteName = sprite;
-    s->type = engine::UISprite::Type::Sliced;
-    s->SetDimensions(size.x, size.y);
-    s->color = color;
-    s->depth = depth;
-    return s;
 }
 }  // namespace
 
@@ -71,18 +47,21 @@ void ReplayViewer::Build(engine::Runtime& rt) {
     auto* panel = panelObject->AddComponent<engine::UIPanel>();
     panel->depth = kDepth;
     engine::Transform* at = &panelObject->transform();
-    Sprite(rt, at, "Replay Status Back", {0.0f, kStatusY}, {620.0f, 56.0f}, kBack, kDepth);
-    status_ = Label(rt, at, "Replay Status", {0.0f, kStatusY}, statusText(), 30.0f, 600.0f);
+    const glm::vec4 white(1.0f);
+    MenuSprite(rt, at, "Replay Status Back", "progress_bg", {0.0f, kStatusY}, {620.0f, 56.0f}, kBack, kDepth);
+    status_ = MenuLabel(rt, at, "Replay Status", statusText(), {0.0f, kStatusY}, 30.0f, 600.0f, white, kDepth + 2);
     for (const Control& c : Controls()) {
         if (std::string(c.name) == "SEEK") {
-            Sprite(rt, at, "Replay Seek Bar", c.centre, c.size, kBack, kDepth);
-            fill_ = Sprite(rt, at, "Replay Seek Fill", {c.centre.x - c.size.x * 0.5f, c.centre.y}, {1.0f, c.size.y - 8.0f},
-                           kOrange, kDepth + 1, "white");
+            MenuSprite(rt, at, "Replay Seek Bar", "progress_bg", c.centre, c.size, kBack, kDepth);
+            fill_ = MenuSprite(rt, at, "Replay Seek Fill", "white", {c.centre.x - c.size.x * 0.5f, c.centre.y},
+                               {1.0f, c.size.y - 8.0f}, kOrange, kDepth + 1);
+            fill_->type = engine::UISprite::Type::Sliced;
             fill_->pivot = engine::UIWidget::Pivot::Left;
             continue;
         }
-        Sprite(rt, at, std::string("Replay ") + c.name + " Button", c.centre, c.size, kBack, kDepth);
-        auto* label = Label(rt, at, std::string("Replay ") + c.name + " Label", c.centre, c.name, 28.0f, c.size.x);
+        MenuSprite(rt, at, std::string("Replay ") + c.name + " Button", "progress_bg", c.centre, c.size, kBack, kDepth);
+        auto* label = MenuLabel(rt, at, std::string("Replay ") + c.name + " Label", c.name, c.centre, 28.0f, c.size.x,
+                                white, kDepth + 2);
         if (std::string(c.name) == "PLAY") playLabel_ = label;
     }
     Refresh();

@@ -3,6 +3,8 @@
 #include "game/progression/GameManager.h"
 #include "game/progression/SceneFlow.h"
 #include "game/progression/challengeController.h"
+#include "game/riding/RideEvents.h"
+#include "game/riding/RideScreen.h"
 #include "game/riding/bikeState.h"
 #include "game/savedata/GameData.h"
 #include "game/savedata/StorageKeys.h"
@@ -34,6 +36,11 @@ void EndOfLevelController::Start() {
     middleText = engine::GameObject::Find("Middle Text");
 }
 
+bool EndOfLevelController::OverlayActive() const {
+    const RideScreen* screen = uiRoot ? uiRoot->GetComponent<RideScreen>() : nullptr;
+    return screen && screen->OverlayActive();
+}
+
 void EndOfLevelController::EndOfLevel() {
     if (!bikeState_ || bikeState_->hasFinishedLevel || OverlayActive()) return;
     bikeState_->hasFinishedLevel = true;
@@ -50,12 +57,9 @@ engine::Sequence EndOfLevelController::EndOfLevelRun() {
         bikeState_->hasFinishedLevel = false;  // the finish fires again on the next physics step
         co_return;
     }
-    Call(hud.ClearMessageQueue);
-    Call(hud.TopTextTweenOutNow);
     if (challengeController_) challengeController_->SetLevelCompleted(true);
     UpdateAchievements();
     Call(ReportAchievements);
-    Call(hud.FadeOutButtons);
 
     GameUnlock unlock = challengeController_ ? challengeController_->ChallengeUnlock() : GameUnlock{};
     if (!unlock.unlockName.empty()) {
@@ -66,13 +70,12 @@ engine::Sequence EndOfLevelController::EndOfLevelRun() {
                                std::to_string(challengeController_->numChallengesTilNextUnlock) +
                                " challenges til next unlock! "
                          : "\n" + unlock.notificationDescription;
-        if (hud.UnlockMessageTweenIn) hud.UnlockMessageTweenIn(unlockTitle, unlockText);
         Decided(unlockCardDecision);
     } else {
-        Call(EndOfLevelSequence);
-        Call(hud.EndOfLevelTweenIn);
         Decided(endOfLevelSequenceDecision);
     }
+    // The screen clears its messages, fades the controls out and brings up what was decided.
+    RideEvents::Raise(gameObject(), RideEvents::finished);
 }
 
 void EndOfLevelController::Decided(const std::string& what) {
@@ -97,8 +100,8 @@ engine::Sequence EndOfLevelController::EndOfTutorialRun() {
         co_return;
     }
     if (GameManager::Instance && GameManager::Instance->isPaused) co_return;
-    Call(hud.FadeOutButtons);
-    Call(hud.EndOfTutorialTweenIn);
+    decision = endOfTutorialDecision;
+    RideEvents::Raise(gameObject(), RideEvents::finished);
     GameData::Save();
 }
 

@@ -109,10 +109,18 @@ void bikeController::Update() {
     // the steps) exactly as in any other run started the same way.
     if (!bikeState_->isActive && inputManager_->pumpCtrl && !IdleTrickPlaying() && !stepClockRestarted_) {
         runtime().RestartFixedStepClock();
-        // Nor does what the physics carried over from earlier steps (the last run's contacts
-        // among them) reach into this run.
-        if (ragdollController_) ragdollController_->PrepareRunStart();
-        runtime().Service<engine::PhysicsWorld>().ForgetSimulationState();
+        // Nor does the rider's pose, the idle clip's phase, or what the physics carried over
+        // from earlier steps (the last run's contacts and the ragdoll's joint frames among
+        // them) reach into this run: the joints are made again at the next step, from the
+        // poses the start leaves.
+        RideEvents::Raise(gameObject(), RideEvents::started);
+        auto& world = runtime().Service<engine::PhysicsWorld>();
+        // The world is rebuilt from the poses it holds, so the start poses (the sign put back
+        // among them) reach it first; otherwise where the sign had settled while the rider
+        // waited would shape the rebuilt world, and the run would drift from another by
+        // fractions of a millimetre once the sign moves.
+        world.SyncTransforms();
+        world.ForgetSimulationState();
         stepClockRestarted_ = true;
     }
     if (BothWheelsDown() && bikeState_->hasBoosted) bikeState_->hasBoosted = false;

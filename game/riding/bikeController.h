@@ -93,8 +93,8 @@ private:
     float SkidClipLength() const;
 
     // Calls into the rider's animation and the in-level screen; each does nothing while that
-    // part is not in the scene. The rest of the level answers the restart and the crash as
-    // events (RideEvents).
+    // part is not in the scene. The rest of the level answers the start of a run, the restart
+    // and the crash as events (RideEvents).
     bool IdleTrickPlaying() const;
     bool OverlayActive() const;
     void StartIdleHopOn();

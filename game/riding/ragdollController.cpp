@@ -8,6 +8,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/riding/RideEvents.h"
 #include "game/riding/bikeState.h"
 #include "game/riding/signController.h"
 
@@ -37,6 +38,8 @@ template <class T> void RecordPose(engine::GameObject* root, std::map<engine::Tr
 }
 
 }  // namespace
+
+ragdollController::ragdollController() { Answers(RideEvents::started, &ragdollController::PrepareRunStart); }
 
 engine::Rigidbody* ragdollController::PlayerBody() const {
     return playerObj ? playerObj->GetComponent<engine::Rigidbody>() : nullptr;

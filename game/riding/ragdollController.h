@@ -59,10 +59,13 @@ public:
     std::map<engine::Transform*, glm::vec3> initialBikePositions;
     std::map<engine::Transform*, glm::quat> initialBikeRotations;
 
+    ragdollController();
+
     void EnableRagdoll(int type);
     void ApplyCrashForce();
     void DisableRagdoll();
-    // At the first pump of a run: the waiting bike, the rider's pose and the sign are exactly
+    // At the first pump of a run (it answers RideEvents::started): the waiting bike, the rider's
+    // pose and the sign are exactly
     // as they were when the level started (the idle clip has moved the rider since, and the
     // sign may have settled on the ground by a fraction of a millimetre), so every run starts
     // from the same state, however long the player waited.

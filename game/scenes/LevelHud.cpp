@@ -25,7 +25,7 @@ namespace dirtline {
 namespace {
 
 constexpr float virtualHeight = 720.0f;
-const glm::vec4 cardColor{0.08f, 0.10f, 0.14f, 0.92f};
+const glm::vec4 cardColor{0.08f, 0.10f, 0.14f, 1.0f};  // opaque: no scenery shows through a card
 const glm::vec4 buttonColor{0.16f, 0.19f, 0.25f, 1.0f};
 const glm::vec4 topTextBackColor{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 scorePlateColor{0.05f, 0.06f, 0.09f, 0.82f};
@@ -239,7 +239,10 @@ void BuildTrickLine(engine::Runtime& rt, engine::GameObject* root) {
 
 void BuildPauseButtons(engine::Runtime& rt, engine::GameObject* root) {
     Marker(rt, "Pause Buttons Start Position", root, engine::UIAnchor::Side::Bottom, {0.0f, -120.0f});
-    Marker(rt, "Pause Buttons End Position", root, engine::UIAnchor::Side::Bottom, {0.0f, 110.0f});
+    // Two rows 15 units apart (70-unit buttons, 85 from middle to middle), the upper one as far
+    // below the level panel's card, whose bottom edge is 230 units above the screen's.
+    constexpr float rowStep = 85.0f;
+    Marker(rt, "Pause Buttons End Position", root, engine::UIAnchor::Side::Bottom, {0.0f, 95.0f});
     engine::GameObject* panel = Child(rt, "Pause Buttons", root, {0.0f, -virtualHeight});
     AddPanel(panel, pauseButtonsDepth, false);
     constexpr float left = -300.0f, middle = 0.0f, right = 300.0f;
@@ -252,8 +255,8 @@ void BuildPauseButtons(engine::Runtime& rt, engine::GameObject* root) {
     PanelButton(rt, panel, "nextTutorialButton", "NEXT", {middle, 0.0f}, false);
     PanelButton(rt, panel, "restartTutorialButton", "RETRY", {middle, 0.0f}, false);
     // The run so far watched again, and kept as a file.
-    PanelButton(rt, panel, "replayButton", "REPLAY", {-150.0f, 85.0f}, true);
-    PanelButton(rt, panel, "recordButton", "SAVE RUN", {150.0f, 85.0f}, true);
+    PanelButton(rt, panel, "replayButton", "REPLAY", {-150.0f, rowStep}, true);
+    PanelButton(rt, panel, "recordButton", "SAVE RUN", {150.0f, rowStep}, true);
 }
 
 void BuildUnlockCard(engine::Runtime& rt, engine::GameObject* root) {

@@ -7,12 +7,14 @@
 #include "engine/ui/UI.h"
 #include "game/hud/InGameMenuController.h"
 #include "game/hud/inGameDifficultySelectController.h"
+#include "game/menus/MenuWidgets.h"
 
 namespace dirtline {
 
 namespace {
 
-const glm::vec4 cardColor{0.08f, 0.10f, 0.14f, 0.92f};
+// Opaque: the level behind (the finish gate as the panel slides in) must not show through.
+const glm::vec4 cardColor{0.08f, 0.10f, 0.14f, 1.0f};
 const glm::vec4 orange{1.0f, 0.6666667f, 0.0f, 1.0f};
 const glm::vec4 highScoreButtonColor{1.0f, 1.0f, 1.0f, 0.16f};
 const glm::vec4 highScoreButtonPressed{1.0f, 0.6666667f, 0.0f, 0.45f};
@@ -46,10 +48,8 @@ engine::GameObject* Ensure(engine::Runtime& rt, engine::GameObject* parent, cons
             if (made) *made = false;
             return &child->gameObject();
         }
-    engine::GameObject* o = rt.CreateObject(name, &parent->transform());
-    o->transform().SetLocalPosition(glm::vec3(at, 0.0f));
     if (made) *made = true;
-    return o;
+    return MenuNode(rt, &parent->transform(), name, at);
 }
 
 template <class T> T* Ensure(engine::GameObject* o) {
@@ -57,25 +57,19 @@ template <class T> T* Ensure(engine::GameObject* o) {
     return o->AddComponent<T>();
 }
 
+// A label or sprite is added only where the object has none yet.
 engine::UILabel* Label(engine::GameObject* o, float size, float width, int depth = 5) {
     if (auto* label = o->GetComponent<engine::UILabel>()) return label;
-    auto* label = o->AddComponent<engine::UILabel>();
-    label->fontSize = size;
-    label->SetDimensions(width, size * 1.3f);
+    auto* label = AddMenuLabel(*o, "", size, width, glm::vec4(1.0f), depth);
     label->effectStyle = engine::UILabel::Effect::Shadow;
     label->effectDistance = {2.0f, -2.0f};
-    label->depth = depth;
     return label;
 }
 
 engine::UISprite* Sprite(engine::GameObject* o, const std::string& sprite, glm::vec2 size, glm::vec4 color, int depth,
                          bool sliced = false) {
     if (auto* s = o->GetComponent<engine::UISprite>()) return s;
-    auto* s = o->AddComponent<engine::UISprite>();
-    s->spriteName = sprite;
-    s->SetDimensions(size.x, size.y);
-    s->color = color;
-    s->depth = depth;
+    auto* s = AddMenuSprite(*o, sprite, size, color, depth);
     if (sliced) s->type = engine::UISprite::Type::Sliced;
     return s;
 }

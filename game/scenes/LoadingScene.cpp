@@ -4,6 +4,7 @@
 
 #include "engine/ui/UI.h"
 #include "game/menus/LoadingProgress.h"
+#include "game/menus/MenuWidgets.h"
 #include "game/progression/levelLoader.h"
 #include "game/progression/loadMainMenu.h"
 
@@ -30,20 +31,6 @@ constexpr std::array<const char*, 8> tips = {
 };
 int nextTip = 0;
 
-engine::GameObject* Child(engine::Runtime& rt, const std::string& name, engine::GameObject* parent, glm::vec2 at) {
-    engine::GameObject* o = rt.CreateObject(name, &parent->transform());
-    o->transform().SetLocalPosition(glm::vec3(at, 0.0f));
-    return o;
-}
-
-engine::UISprite* Sprite(engine::GameObject* o, const char* sprite, glm::vec2 size, glm::vec4 color, int depth) {
-    auto* s = o->AddComponent<engine::UISprite>();
-    s->spriteName = sprite;
-    s->SetDimensions(size.x, size.y);
-    s->color = color;
-    s->depth = depth;
-    return s;
-}
 }  // namespace
 
 const char* LoadingTip(int visit) { return tips[static_cast<size_t>(visit) % tips.size()]; }
@@ -51,18 +38,19 @@ const char* LoadingTip(int visit) { return tips[static_cast<size_t>(visit) % tip
 void BuildLoadingScene(engine::Runtime& runtime) {
     engine::GameObject* root = runtime.CreateObject("UI Root");
     root->AddComponent<engine::UIRoot>();
-    Child(runtime, "Camera", root, {})->AddComponent<engine::UICamera>();
+    engine::Transform* ui = &root->transform();
+    MenuNode(runtime, ui, "Camera")->AddComponent<engine::UICamera>();
 
     // The screen: the menus' sky behind the logo, a tip and the progress of the wait.
-    Sprite(Child(runtime, "Backdrop", root, {}), "background", {4000.0f, 1000.0f}, backdropTint, -10);
-    Sprite(Child(runtime, "Logo", root, {0.0f, 160.0f}), "logo", {408.0f, 136.0f}, glm::vec4(1.0f), 1);
+    MenuSprite(runtime, ui, "Backdrop", "background", {}, {4000.0f, 1000.0f}, backdropTint, -10);
+    MenuSprite(runtime, ui, "Logo", "logo", {0.0f, 160.0f}, {408.0f, 136.0f}, glm::vec4(1.0f), 1);
 
     // Four spokes on a hub, so the turn can be seen.
-    engine::GameObject* wheel = Child(runtime, "Loading Wheel", root, {-150.0f, -30.0f});
+    engine::GameObject* wheel = MenuNode(runtime, ui, "Loading Wheel", {-150.0f, -30.0f});
     for (int i = 0; i < 2; ++i) {
-        engine::GameObject* spoke = runtime.CreateObject("Spoke", &wheel->transform());
+        auto* spoke = MenuSprite(runtime, &wheel->transform(), "Spoke", "white", {}, {wheelSize, wheelSize / 6.0f},
+                                 wheelColor, 2);
         spoke->transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, 45.0f + 90.0f * static_cast<float>(i)));
-        Sprite(spoke, "white", {wheelSize, wheelSize / 6.0f}, wheelColor, 2);
     }
     auto* spin = wheel->AddComponent<engine::TweenRotation>();
     spin->from = glm::vec3(0.0f);
@@ -71,30 +59,19 @@ void BuildLoadingScene(engine::Runtime& runtime) {
     spin->method = engine::UITweener::Method::EaseInOut;
     spin->SetEnabled(false);  // the loader plays it
 
-    engine::GameObject* text = Child(runtime, "Loading Label", root, {40.0f, -30.0f});
-    auto* label = text->AddComponent<engine::UILabel>();
-    label->text = "LOADING";
-    label->fontSize = 34.0f;
-    label->SetDimensions(300.0f, 48.0f);
+    auto* label = MenuLabel(runtime, ui, "Loading Label", "LOADING", {40.0f, -30.0f}, 34.0f, 300.0f, glm::vec4(1.0f), 2);
     label->effectStyle = engine::UILabel::Effect::Outline;
-    label->depth = 2;
 
-    engine::GameObject* barObject = Child(runtime, "Progress Bar", root, {0.0f, -100.0f});
-    Sprite(barObject, "progress_bg", {520.0f, 22.0f}, barBack, 2)->type = engine::UISprite::Type::Sliced;
-    auto* fill = Sprite(Child(runtime, "Foreground", barObject, {}), "progress_fg", {520.0f, 22.0f}, glm::vec4(1.0f), 3);
-    fill->type = engine::UISprite::Type::Sliced;
-    auto* bar = barObject->AddComponent<engine::UIProgressBar>();
+    auto* back = MenuSprite(runtime, ui, "Progress Bar", "progress_bg", {0.0f, -100.0f}, {520.0f, 22.0f}, barBack, 2);
+    auto* fill = MenuSprite(runtime, &back->transform(), "Foreground", "progress_fg", {}, {520.0f, 22.0f}, glm::vec4(1.0f), 3);
+    auto* bar = back->gameObject().AddComponent<engine::UIProgressBar>();
     bar->foregroundWidget = fill;
     bar->SetValue(0.0f);
 
-    engine::GameObject* tipObject = Child(runtime, "Tip", root, {0.0f, -220.0f});
-    auto* tip = tipObject->AddComponent<engine::UILabel>();
-    tip->text = LoadingTip(nextTip++);
-    tip->fontSize = 26.0f;
+    auto* tip = MenuLabel(runtime, ui, "Tip", LoadingTip(nextTip++), {0.0f, -220.0f}, 26.0f, 900.0f, glm::vec4(1.0f), 2);
     tip->SetDimensions(900.0f, 80.0f);
     tip->maxLineCount = 2;
     tip->effectStyle = engine::UILabel::Effect::Shadow;
-    tip->depth = 2;
 
     engine::GameObject* loaderObject = runtime.CreateObject("Loader");
     auto* loader = loaderObject->AddComponent<levelLoader>();

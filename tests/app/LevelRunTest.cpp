@@ -48,11 +48,13 @@ TEST_F(HeadlessRun, AScriptedRideOfTheTestTrackIsReported) {
     ASSERT_TRUE(text);
     const auto report = nlohmann::json::parse(*text);
     EXPECT_EQ(report["scene"], "test_track");
-    // --seconds counts frames of 1/60 s headless; the report's seconds are the game clock,
-    // which slow motion may hold back but never runs ahead.
-    EXPECT_NEAR(report["frames"].get<int>(), 360, 1);
+    // --seconds counts frames of 1/60 s headless; the report counts from the run's start, the
+    // physics step two frames after the pump pressed at 0.1 s, and its seconds are the game
+    // clock, which slow motion may hold back but never runs ahead.
+    const int runFrames = 360 - 8;
+    EXPECT_EQ(report["frames"].get<int>(), runFrames);
     EXPECT_GT(report["seconds"].get<double>(), 5.0);
-    EXPECT_LE(report["seconds"].get<double>(), 6.0 + 1e-6);
+    EXPECT_LE(report["seconds"].get<double>(), runFrames / 60.0 + 1e-6);
     const auto& player = report["player"];
     EXPECT_TRUE(player["isActive"].get<bool>());
     EXPECT_FALSE(player["hasCrashed"].get<bool>());
@@ -60,6 +62,7 @@ TEST_F(HeadlessRun, AScriptedRideOfTheTestTrackIsReported) {
     EXPECT_GE(player["maxSpeed"].get<double>(), player["speed"].get<double>());
     ASSERT_FALSE(report["events"].empty());
     EXPECT_EQ(report["events"][0]["kind"], "start");
+    EXPECT_EQ(report["events"][0]["time"].get<double>(), 0.0);
 }
 
 TEST_F(HeadlessRun, TheLevelIdentifierOpensItsSceneAndUnknownOnesAreRefused) {

@@ -1,8 +1,10 @@
 // Runs that must play out alike: a run after a crash and a restart against one from a fresh
 // level load, and the world after a crash coming to rest.
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/RunReport.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/riding/RideTrace.h"
 #include "game/scenes/LevelSceneFixture.h"
@@ -10,30 +12,69 @@
 namespace dirtline::testing {
 namespace {
 
-// The trace of a scripted ride from its first pump up to the step it crashes in, if it does,
-// each row without the step count and the clock (which count from the game's start):
-// everything else must match to the last digit.
-std::vector<std::string> ScriptedRide(LevelRun& run, int frames) {
+// Every dynamic body of the world (the bike, the ragdoll's limbs, the props) by name, position
+// and rotation, to the last bit.
+std::string WorldPose(LevelRun& run) {
+    std::vector<engine::Rigidbody*> bodies;
+    run.runtime.Service<engine::PhysicsWorld>().DynamicBodies(bodies);
+    std::string out;
+    char line[256];
+    for (const engine::Rigidbody* b : bodies) {
+        const glm::vec3 p = b->position();
+        const glm::quat q = b->rotation();
+        std::snprintf(line, sizeof line, "%s %a %a %a %a %a %a %a\n", b->gameObject().name.c_str(), p.x, p.y, p.z, q.w,
+                      q.x, q.y, q.z);
+        out += line;
+    }
+    return out;
+}
+
+// The bike's and the ragdoll's bodies that are awake. The sign is left out: woken by the crash
+// wherever it happens, on test_track it creeps down its slope for good.
+int AwakeRideBodies(LevelRun& run) {
+    std::vector<engine::Rigidbody*> bodies;
+    run.runtime.Service<engine::PhysicsWorld>().DynamicBodies(bodies);
+    int awake = 0;
+    for (const engine::Rigidbody* b : bodies) awake += !b->IsSleeping() && b->gameObject().name != "Sign";
+    return awake;
+}
+
+struct Ride {
+    std::vector<std::string> rows;  // the trace from the first pump on
+    std::string pose;               // the world at the end
+    std::string report;             // the run report at the end
+};
+
+// A scripted ride from its first pump, then hands off until the rider has crashed and the world
+// has lain still for a second (or maxFrames have passed). The trace rows leave out the step
+// count and the clock (which count from the game's start): everything else must match to the
+// last digit. The report has been sampled after every frame since the level loaded, as the
+// game's --report does.
+Ride ScriptedRide(LevelRun& run, RunReport& report, int maxFrames) {
     RideTrace trace(run.runtime);
     struct Hold {
         int from, to;
     };
     const Hold pumps[] = {{0, 2}, {100, 130}, {200, 260}, {330, 360}};
-    for (int f = 0; f < frames; ++f) {
+    int still = 0;
+    for (int f = 0; f < maxFrames && still < 60; ++f) {
+        still = run.state->hasCrashed && AwakeRideBodies(run) == 0 ? still + 1 : 0;
         for (const Hold& h : pumps) {
             if (f == h.from) run.Pump(true);
             if (f == h.to) run.Pump(false);
         }
         run.Frames(1);
+        report.Sample(run.runtime);
     }
-    std::vector<std::string> rows;
+    Ride ride;
     for (const RideTrace::Row& r : trace.rows()) {
         if (r.runStep < 0) continue;
         const std::string line = RideTrace::Line(r);
-        rows.push_back(line.substr(line.find(',', line.find(',') + 1) + 1));
-        if (r.hasCrashed) break;
+        ride.rows.push_back(line.substr(line.find(',', line.find(',') + 1) + 1));
     }
-    return rows;
+    ride.pose = WorldPose(run);
+    ride.report = report.ToJson(run.runtime);
+    return ride;
 }
 
 void ExpectSameRows(const std::vector<std::string>& fresh, const std::vector<std::string>& again) {
@@ -45,32 +86,43 @@ void ExpectSameRows(const std::vector<std::string>& fresh, const std::vector<std
 }  // namespace
 
 TEST(RunStart, ARunAfterACrashAndARestartPlaysOutAsOneFromAFreshLoad) {
-    // On 4_apex the script ends in a crash: the crash comes on the same step.
+    // Every level's ride ends in a crash (on 4_apex while the script still pumps, elsewhere too
+    // slow once it stops), and the ragdoll comes to rest well within this.
+    constexpr int frames = 60 * 60;
     for (const char* level : {"test_track", "1_starter", "4_apex"}) {
         SCOPED_TRACE(level);
-        std::vector<std::string> fresh, again;
+        Ride fresh, again;
         {
             LevelRun run(level);
             ASSERT_TRUE(run.ok());
-            run.Frames(30);
-            fresh = ScriptedRide(run, 1000);
-            if (std::string(level) == "4_apex") {
-                EXPECT_TRUE(run.state->hasCrashed);
-            }
+            RunReport report;
+            for (int f = 0; f < 30; ++f) run.Frames(1), report.Sample(run.runtime);
+            fresh = ScriptedRide(run, report, frames);
+            EXPECT_TRUE(run.state->hasCrashed);
+            EXPECT_EQ(AwakeRideBodies(run), 0) << "the bike and the rider lie still";
         }
         {
             LevelRun run(level);
             ASSERT_TRUE(run.ok());
-            run.StartRun();
-            ASSERT_TRUE(run.RunUntil([&] { return run.state->hasCrashed; }, 60 * 8));  // too slow
-            run.Frames(150);  // the ragdoll lying on the ground, contacts and all
+            RunReport report;
+            auto frame = [&] { return run.Frames(1), report.Sample(run.runtime), run.state->hasCrashed; };
+            for (int f = 0; f < 5; ++f) frame();
+            run.Pump(true);
+            frame(), frame();
+            run.Pump(false);
+            bool crashed = false;
+            for (int f = 0; f < 60 * 8 && !crashed; ++f) crashed = frame();  // too slow
+            ASSERT_TRUE(crashed);
+            for (int f = 0; f < 150; ++f) frame();  // the ragdoll lying on the ground, contacts and all
             engine::GameObject::Find("restartButtonLarge")->SendMessage("OnClick");
-            run.Frames(47);  // a different wait before the first pump, at another frame phase
+            for (int f = 0; f < 47; ++f) frame();  // a different wait before the first pump, at another frame phase
             ASSERT_FALSE(run.state->hasCrashed);
-            again = ScriptedRide(run, 1000);
+            again = ScriptedRide(run, report, frames);
         }
-        ASSERT_GT(fresh.size(), 500u);
-        ExpectSameRows(fresh, again);
+        ASSERT_GT(fresh.rows.size(), 500u);
+        ExpectSameRows(fresh.rows, again.rows);
+        EXPECT_EQ(fresh.pose, again.pose);
+        EXPECT_EQ(fresh.report, again.report);
     }
 }
 
@@ -88,8 +140,9 @@ TEST(Ragdoll, TheRiderAndAKnockedOverSignComeToRestAndSleep) {
         sign->SetRotation(engine::EulerToQuat(glm::vec3(0.0f, 0.0f, 40.0f)));
         run.Frames(2);
         EXPECT_GE(world.AwakeBodyCount(), 13) << "the bike, the ragdoll and the sign move";
-        // The fall is over within a couple of seconds; two more at rest put everything to sleep.
-        EXPECT_TRUE(run.RunUntil([&] { return world.AwakeBodyCount() == 0; }, 60 * 8));
+        // The fall is over within a couple of seconds, but the limbs may go on settling by
+        // millimetres for several more; two seconds at rest then put everything to sleep.
+        EXPECT_TRUE(run.RunUntil([&] { return world.AwakeBodyCount() == 0; }, 60 * 12));
         run.Frames(60 * 5);
         EXPECT_EQ(world.AwakeBodyCount(), 0) << "and nothing wakes them while they lie there";
         EXPECT_TRUE(sign->IsSleeping());
@@ -97,3 +150,4 @@ TEST(Ragdoll, TheRiderAndAKnockedOverSignComeToRestAndSleep) {
 }
 
 }  // namespace dirtline::testing
+

@@ -13,6 +13,7 @@
 #include "game/progression/ProgressionFixture.h"
 #include "game/progression/challengeController.h"
 #include "game/riding/EndOfLevelController.h"
+#include "game/riding/RideEvents.h"
 #include "game/riding/bikeState.h"
 #include "game/tricks/ScoreController.h"
 
@@ -381,10 +382,11 @@ TEST_F(InGameMenuTest, TheCountUpAlwaysReachesTheScore) {
 
 TEST_F(InGameMenuTest, TheEndOfALevelRunsThePanelsSequence) {
     Build();
-    auto* end = engine::GameObject::Find("2. Player")->GetComponent<EndOfLevelController>();
-    ASSERT_TRUE(end->EndOfLevelSequence);
+    engine::GameObject* player = engine::GameObject::Find("2. Player");
+    // The finish counted, with the level panel decided on: the screen answers it.
+    player->GetComponent<EndOfLevelController>()->decision = EndOfLevelController::endOfLevelSequenceDecision;
     score->currentLevelScore = 700;
-    end->EndOfLevelSequence();
+    RideEvents::Raise(*player, RideEvents::finished);
     EXPECT_EQ(reviews, 1);
     EXPECT_TRUE(menu->IsSequenceRunning("UpdateScore"));
     Seconds(1.0f);

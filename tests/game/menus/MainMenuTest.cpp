@@ -60,6 +60,31 @@ TEST_F(MainMenuTest, FirstLaunchDefaults) {
     EXPECT_FALSE(engine::GameObject::Find("GPGS Buttons/GameCircle")) << "GameCircle is never shown";
 }
 
+// The rider-and-bike rows wait out of sight above and below the front screen, also on windows
+// that show more than 720 units down (5:4, 4:3, square).
+TEST_F(MainMenuTest, TheHiddenRowsStayOutOfSightOnTallerWindows) {
+    struct Shape {
+        int w, h;
+    };
+    for (Shape shape : {Shape{1000, 800}, Shape{1024, 768}, Shape{800, 800}}) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        engine::Screen::width = shape.w;
+        engine::Screen::height = shape.h;
+        OpenMainMenu();
+        for (const char* row : {"Toggle buttons", "Scroll buttons"})
+            for (auto* w : engine::GameObject::Find(row)->GetComponentsInChildren<engine::UIWidget>(true)) {
+                bool above = true, below = true;
+                for (glm::vec2 c : w->ScreenCorners()) {
+                    above = above && c.y <= 0.0f;
+                    below = below && c.y >= static_cast<float>(shape.h);
+                }
+                EXPECT_TRUE(above || below) << row << "/" << w->gameObject().name;
+            }
+    }
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
+}
+
 TEST_F(MainMenuTest, TheEntranceStartsWithTheLogoHidden) {
     Open("Main Menu", 1);
     EXPECT_TRUE(Menu()->startTweenPlayed);

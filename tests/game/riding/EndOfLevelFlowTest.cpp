@@ -8,6 +8,8 @@
 #include "game/progression/SceneFlow.h"
 #include "game/progression/challengeController.h"
 #include "game/riding/EndOfLevelController.h"
+#include "game/riding/RideEvents.h"
+#include "game/riding/RideScreen.h"
 #include "game/riding/bikeState.h"
 #include "game/riding/endOfLevelCollider.h"
 
@@ -24,13 +26,29 @@ struct LateProbe : engine::Component {
     void LateUpdate() override { seen.push_back(end->decision); }
 };
 
+// The in-level screen as the end of a level sees it: a panel that may cover play, and the
+// answer to the finish, noted with what the end had decided when it came.
+struct ScreenProbe : engine::Component, RideScreen {
+    bool overlay = false;
+    EndOfLevelController* end = nullptr;
+    std::vector<std::string>* calls = nullptr;
+    ScreenProbe() { Answers(RideEvents::finished, &ScreenProbe::Finished); }
+    void Finished() { calls->push_back("finished: " + end->decision); }
+    bool OverlayActive() const override { return overlay; }
+    void TopTextTweenIn(const std::string&, float) override {}
+    void BoostRacerTweenIn(const std::string&) override {}
+    void ClearMessageQueue() override {}
+    void CrashMessage() override {}
+    void CrashTweenIn() override {}
+};
+
 struct EndOfLevelTest : ProgressionFixture {
     bikeState* bike = nullptr;
     challengeController* challenges = nullptr;
     EndOfLevelController* end = nullptr;
     endOfLevelCollider* finish = nullptr;
     engine::Collider* handlebar = nullptr;
-    bool overlay = false;
+    ScreenProbe* screen = nullptr;
     std::vector<std::string> calls;
 
     void SetUp() override {
@@ -46,17 +64,10 @@ struct EndOfLevelTest : ProgressionFixture {
             bike->SetEnabled(false);  // its flags are set by hand here
             challenges = player->AddComponent<challengeController>();
             end = player->AddComponent<EndOfLevelController>();
-            end->hud.overlayActive = [this] { return overlay; };
-            end->hud.ClearMessageQueue = [this] { calls.push_back("ClearMessageQueue"); };
-            end->hud.TopTextTweenOutNow = [this] { calls.push_back("TopTextTweenOutNow"); };
-            end->hud.FadeOutButtons = [this] { calls.push_back("FadeOutButtons"); };
-            end->hud.UnlockMessageTweenIn = [this](const std::string& title, const std::string&) {
-                calls.push_back("UnlockMessageTweenIn " + title);
-            };
-            end->hud.EndOfLevelTweenIn = [this] { calls.push_back("EndOfLevelTweenIn"); };
-            end->hud.EndOfTutorialTweenIn = [this] { calls.push_back("EndOfTutorialTweenIn"); };
-            end->EndOfLevelSequence = [this] { calls.push_back("EndOfLevelSequence"); };
             end->ReportAchievements = [this] { calls.push_back("ReportAchievements"); };
+            screen = r.CreateObject("UI Root")->AddComponent<ScreenProbe>();
+            screen->end = end;
+            screen->calls = &calls;
             engine::GameObject* line = r.CreateObject("Finish");
             line->AddComponent<engine::BoxCollider>()->isTrigger = true;
             finish = line->AddComponent<endOfLevelCollider>();
@@ -123,8 +134,11 @@ TEST_F(EndOfLevelTest, EndsAfterTwoFramesAndTheEndOfTheSecond) {
     EXPECT_EQ(probe->seen[1], "") << "the end waits past the second frame's late updates";
     EXPECT_EQ(end->decision, EndOfLevelController::endOfLevelSequenceDecision);
     EXPECT_TRUE(challenges->levelCompleted);
-    const std::vector<std::string> expected = {"ClearMessageQueue", "TopTextTweenOutNow", "ReportAchievements",
-                                               "FadeOutButtons",    "EndOfLevelSequence", "EndOfLevelTweenIn"};
+    const std::vector<std::string> expected = {"ReportAchievements", "finished: end-of-level sequence"};
+    EXPECT_EQ(calls, expected);
+    // Once a run: the bike still inside the volume finishes nothing more.
+    InsideFinish();
+    rt.RunFrames(3);
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(GameData::Main().GetInt(StorageKeys::numRunsCompleted, 0), 1);
     // The run's record of the decision, for the report.
@@ -153,13 +167,13 @@ TEST_F(EndOfLevelTest, AnOverlayInTheTwoFramesReArmsTheFinish) {
     BuildLevel();
     InsideFinish();
     rt.RunFrames(1);
-    overlay = true;  // the help panel came up
+    screen->overlay = true;  // the help panel came up
     rt.RunFrames(2);
     EXPECT_FALSE(bike->hasFinishedLevel);
     EXPECT_TRUE(calls.empty());
     InsideFinish();
     EXPECT_FALSE(bike->hasFinishedLevel) << "nothing happens while the overlay is up";
-    overlay = false;
+    screen->overlay = false;
     InsideFinish();
     rt.RunFrames(2);
     EXPECT_EQ(end->decision, EndOfLevelController::endOfLevelSequenceDecision);
@@ -193,8 +207,7 @@ TEST_F(EndOfLevelTest, TheUnlockCardOrTheLevelPanel) {
         EXPECT_EQ(end->unlockTitle, c.title);
         EXPECT_EQ(end->unlockText, c.text);
         const bool card = std::string(c.decision) == "unlock card";
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "UnlockMessageTweenIn " + std::string(c.title)), card ? 1 : 0);
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "EndOfLevelSequence"), card ? 0 : 1);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "finished: " + std::string(c.decision)), 1);
         EXPECT_EQ(rt.FindService<SceneFlow>()->endOfLevel->unlockName, card ? end->unlockName : "");
     }
 }
@@ -243,17 +256,17 @@ TEST_F(EndOfLevelTest, TheEndOfATutorialShowsItsPanelAndSaves) {
     BuildLevel("tutorial_1");
     end->EndOfTutorial();
     rt.RunFrames(2);
-    const std::vector<std::string> expected = {"FadeOutButtons", "EndOfTutorialTweenIn"};
+    const std::vector<std::string> expected = {"finished: end of tutorial"};
     EXPECT_EQ(calls, expected);
     EXPECT_TRUE(engine::FileIO::Exists(SavePath()));
 }
 
 TEST_F(EndOfLevelTest, TheEndOfATutorialStopsWhenPausedOrBlocked) {
     BuildLevel("tutorial_1");
-    overlay = true;
+    screen->overlay = true;
     end->EndOfTutorial();
     EXPECT_FALSE(bike->hasFinishedLevel) << "ignored under an overlay";
-    overlay = false;
+    screen->overlay = false;
     end->EndOfTutorial();
     manager->isPaused = true;
     rt.RunFrames(3);

@@ -1,7 +1,8 @@
 #pragma once
 // The smallest player the riding code works on: "2. Player" with its riding body, the wheel
 // controls (forward along +x, up along +y), the tyres, the pegs and the rider's parts the
-// controller finds by name, plus the controls, bikeState and bikeController. The bike state is
+// controller finds by name, the model's "Idle" and "skid" clips (one second each), plus the
+// controls, bikeState and bikeController. The bike state is
 // switched off and the controls are plain values, so a test sets the controls and the contact flags
 // itself and each force can be read from one physics step. No gravity, no drag and no ground
 // unless a test adds them: a step's change of velocity is the riding forces' alone.
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/animation/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -25,6 +27,7 @@ namespace dirtline::riding_test {
 constexpr float kStep = 0.02f;
 constexpr float kMass = 1.5f;
 constexpr float kA = 0.85f;  // forceAdjustment
+constexpr float kClipLength = 1.0f;  // the rig's "Idle" and "skid"
 
 // The controls as a test holds them; the bike reads them as it reads the input manager's.
 struct HeldControls : engine::Component, RideControls {
@@ -42,8 +45,10 @@ struct Rig {
     HeldControls* input = nullptr;
     bikeState* state = nullptr;
     bikeController* controller = nullptr;
+    engine::Animation* animation = nullptr;  // on "riderAndBike"
 
-    Rig() {
+    // glitchMode: the saved option is on when the scene starts.
+    explicit Rig(bool glitchMode = false) {
         engine::Time::Reset();
         if (engine::Application::persistentDataPath.empty()) {
             auto folder = std::filesystem::temp_directory_path() / ("dirtline-riding-" + std::to_string(::getpid()));
@@ -51,6 +56,7 @@ struct Rig {
             engine::Application::persistentDataPath = folder.string();
         }
         GameData::Main().IntValues.clear();
+        if (glitchMode) GameData::Main().SetInt("glitchModeEnabled", 1);
         player = rt.CreateObject("2. Player");
         body = player->AddComponent<engine::Rigidbody>();
         body->mass = kMass;
@@ -72,6 +78,16 @@ struct Rig {
         engine::GameObject* riderAndBike = Part("riderAndBike", player, {0, 0, 0});
         engine::GameObject* placement = Part("PlacementControl", riderAndBike, {0, 0, 0});
         Part("HipControl", placement, {-0.08f, 0.82f, 0});
+        auto* model = riderAndBike->AddComponent<engine::Animation>();
+        model->playAutomatically = false;
+        for (const char* name : {"Idle", "skid"}) {
+            auto clip = std::make_shared<engine::AnimationClip>();
+            clip->name = name;
+            clip->length = kClipLength;
+            clip->wrapMode = engine::WrapMode::Loop;
+            model->AddClip(clip);
+        }
+        animation = model;
         input = player->AddComponent<HeldControls>();
         state = player->AddComponent<bikeState>();
         controller = player->AddComponent<bikeController>();

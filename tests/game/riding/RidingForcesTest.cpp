@@ -96,7 +96,14 @@ TEST(Lean, PreloadRatesDecayAndLimit) {
         {"ground, left", true, -0.5f, -0.62f * kStep},
         {"air, right", false, 0.5f, 0.75f * kStep},
         {"air, left", false, -0.5f, -0.52f * kStep},
+        // Just inside and just outside each threshold.
+        {"ground, right past 0.2", true, 0.25f, 0.85f * kStep},
         {"ground, slight right", true, 0.15f, 0.0f},
+        {"ground, left past -0.25", true, -0.3f, -0.62f * kStep},
+        {"ground, slight left", true, -0.2f, 0.0f},
+        {"air, right past 0.27", false, 0.3f, 0.75f * kStep},
+        {"air, slight right", false, 0.22f, 0.0f},
+        {"air, left past -0.3", false, -0.35f, -0.52f * kStep},
         {"air, slight left", false, -0.28f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -161,13 +168,7 @@ TEST(BoostAndRacer, TradeSpeedAsDocumented) {
         {"racer, glitch", false, true, {10, 5}, {(13 + 4) * 10 * 3.5f, -15 * 5 * 1.3f}},
     };
     for (const Case& c : cases) {
-        Rig rig;
-        if (c.glitch) {
-            rig.controller->boostGlitchMultiplierUp = 4.0f;
-            rig.controller->racerGlitchMultiplierUp = 3.5f;
-            rig.controller->boostGlitchMultiplierAcross = 1.3f;
-            rig.controller->racerGlitchMultiplierAcross = 1.3f;
-        }
+        Rig rig(c.glitch);  // glitch mode as the saved option turns it on
         rig.controller->canBoost = true;
         rig.state->isGoingUp = true;
         (c.boost ? rig.input->shouldBoost : rig.input->shouldRacer) = true;
@@ -191,7 +192,17 @@ TEST(BoostAndRacer, BoostWhileFallingDoesNothing) {
     EXPECT_FALSE(rig.state->hasBoosted);
 }
 
-// --- Start push and skid ---
+// --- Idle, start push and skid ---
+
+TEST(Idle, TheWaitingRiderIdlesAtEightTenthsSpeed) {
+    Rig rig;
+    engine::AnimationState* idle = rig.animation->State("Idle");
+    ASSERT_NE(idle, nullptr);
+    EXPECT_TRUE(rig.animation->IsPlaying("Idle"));
+    const float before = idle->time;
+    rig.Step(10);
+    EXPECT_NEAR(idle->time - before, 0.8f * 10 * kStep, 1e-4f);
+}
 
 TEST(StartPush, FreesTheBodyAfterTheHopOnAndPushesForThreeTenths) {
     Rig rig;
@@ -210,6 +221,20 @@ TEST(StartPush, FreesTheBodyAfterTheHopOnAndPushesForThreeTenths) {
     // than 0.3 s have passed at the frame that runs it: 30 at these 50 frames a second.
     const float want = 180 * kA / 50.0f + 30 * 5 * kA / 60.0f;
     EXPECT_NEAR(rig.body->velocity.x, want, 0.01f);
+}
+
+TEST(Skid, AfterTheFinishBrakesEveryTenthOfASecondForHalfTheSkidClip) {
+    Rig rig;
+    rig.state->hasFinishedLevel = true;
+    rig.SetContacts(false, false, true, true);
+    rig.SetVelocity({40, 0, 0});
+    rig.Step(50);
+    // The run-out takes 10 m/s² off for 50 steps; the skid brakes at 0, 0.1, 0.2, 0.3, 0.4 and
+    // 0.5 s, the end of its half clip, each push of -100 acting for one step.
+    const float runOut = 10.0f * kStep * 50;
+    const float skids = (40.0f - runOut - rig.body->velocity.x) / -FromForce({-100, 0, 0}).x;
+    EXPECT_NEAR(skids, 6.0f, 0.01f);
+    EXPECT_TRUE(rig.controller->skidForceApplied);
 }
 
 TEST(Skid, BrakesOnlyAboveSeventeen) {

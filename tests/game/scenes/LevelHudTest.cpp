@@ -2,6 +2,7 @@
 // buttons on real time, the time-scale ramps, the restart, and the tutorial looks.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -117,9 +118,10 @@ TEST(LevelHud, TheLevelScreenHasEveryPartAndTheGameTalksToIt) {
         EXPECT_FALSE(HudRun::Shown(b)) << b;
     // The finish, the challenges and the score controller reach the screen.
     auto* end = run.player->GetComponent<EndOfLevelController>();
-    ASSERT_TRUE(end->hud.overlayActive && end->hud.EndOfLevelTweenIn && end->hud.UnlockMessageTweenIn);
+    auto* bike = run.player->GetComponent<bikeState>();
     ui.overlayActive = true;
-    EXPECT_TRUE(end->hud.overlayActive());
+    end->EndOfLevel();
+    EXPECT_FALSE(bike->hasFinishedLevel) << "a panel covering play holds the finish back";
     ui.overlayActive = false;
     run.player->GetComponent<challengeController>()->challengeTextTweenIn(2);
     run.player->GetComponent<ScoreController>()->topTextTweenIn("New high score!", 0.4f);
@@ -638,6 +640,47 @@ TEST(LevelHud, PanelsFitWideAndSquareScreens) {
                                  std::max(corners[0].y, corners[2].y)});
             }
             for (size_t i = 1; i < boxes.size(); ++i) EXPECT_LT(boxes[i - 1].y, boxes[i].x) << i;
+        }
+    }
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
+    engine::Screen::dpi = 96.0f;
+}
+
+// With the level panel and the button panel at rest, the upper row of buttons (REPLAY, SAVE
+// RUN) keeps the same gap below the panel's card as between the two rows, on every shape.
+TEST(LevelHud, TheButtonRowsKeepOneMarginBelowTheLevelPanel) {
+    struct Shape {
+        int w, h;
+    };
+    // Top and bottom of a widget on the screen, in pixels from the bottom.
+    auto span = [](const char* name, const char* child) {
+        engine::Transform* t = engine::GameObject::Find(name)->transform().Find(child);
+        auto corners = t->gameObject().GetComponent<engine::UISprite>()->ScreenCorners();
+        const float h = static_cast<float>(engine::Screen::height);
+        float lo = h, hi = 0.0f;
+        for (glm::vec2 c : corners) lo = std::min(lo, h - c.y), hi = std::max(hi, h - c.y);
+        return glm::vec2(lo, hi);
+    };
+    for (Shape shape : {Shape{1280, 720}, Shape{2340, 1080}, Shape{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        engine::Screen::width = shape.w;
+        engine::Screen::height = shape.h;
+        engine::Screen::dpi = 0.0f;
+        {
+            HudRun run;
+            ASSERT_TRUE(run.ready());
+            engine::GameObject::Find("Pause Buttons")->transform().SetPosition(HudRun::At("Pause Buttons End Position"));
+            engine::GameObject::Find("Middle Text")->transform().SetPosition(HudRun::At("Middle Text End Position"));
+            const glm::vec2 card = span("Middle Text", "Middle Text Background");
+            const glm::vec2 upper = span("Pause Buttons", "replayButton/Background");
+            const glm::vec2 beside = span("Pause Buttons", "recordButton/Background");
+            const glm::vec2 lower = span("Pause Buttons", "resumeButton/Background");
+            const float rowGap = upper.x - lower.y;
+            EXPECT_GT(rowGap, 0.0f);
+            EXPECT_NEAR(card.x - upper.y, rowGap, 1.0f);
+            EXPECT_NEAR(beside.y, upper.y, 0.5f);
+            EXPECT_GT(lower.x, 0.0f);  // the lower row stays on the screen
         }
     }
     engine::Screen::width = 1280;
