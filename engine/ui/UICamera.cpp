@@ -13,18 +13,27 @@
 
 namespace engine {
 
-GameObject* UICamera::Raycast(glm::vec2 point) const {
+std::vector<UICamera::HitLayer> UICamera::GatherHits() const {
     auto roots = runtime().FindObjectsOfType<UIRoot>();
     std::stable_sort(roots.begin(), roots.end(), [](UIRoot* a, UIRoot* b) { return a->paintOrder > b->paintOrder; });
+    std::vector<HitLayer> layers;
     std::vector<UIRoot::DrawItem> draws;
-    std::vector<UIRoot::HitItem> hits;
     for (UIRoot* root : roots) {
         if (!root->enabled()) continue;
-        root->Gather(draws, hits);
+        HitLayer& layer = layers.emplace_back();
+        layer.root = root;
+        root->Gather(draws, layer.hits);
+    }
+    return layers;
+}
+
+GameObject* UICamera::TopAt(const std::vector<HitLayer>& layers, glm::vec2 point) {
+    for (const HitLayer& layer : layers) {
+        UIRoot* root = layer.root;
         // The point in the root's own units.
         glm::vec3 rootPoint = root->transform().InverseTransformPoint(root->ScreenToWorld(point));
         const UIRoot::HitItem* best = nullptr;
-        for (const UIRoot::HitItem& hit : hits) {
+        for (const UIRoot::HitItem& hit : layer.hits) {
             if (hit.alpha <= 0.001f) continue;
             if (hit.clip && (point.x < hit.clip->x || point.y < hit.clip->y || point.x > hit.clip->x + hit.clip->z ||
                              point.y > hit.clip->y + hit.clip->w))
@@ -38,6 +47,8 @@ GameObject* UICamera::Raycast(glm::vec2 point) const {
     }
     return nullptr;
 }
+
+GameObject* UICamera::Raycast(glm::vec2 point) const { return TopAt(GatherHits(), point); }
 
 bool UICamera::Alive(GameObject* object) const {
     if (!object) return false;

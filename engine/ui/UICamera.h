@@ -14,10 +14,12 @@
 // ProcessPointer and ProcessMouse directly. Keys and the gamepad reach the interface through UINavigation,
 // which the cameras step every Update.
 #include <map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/UIRoot.h"
 
 namespace engine {
 
@@ -48,6 +50,15 @@ public:
 
     // The object of the topmost enabled touch area under a screen point (pixels, y down), or none.
     GameObject* Raycast(glm::vec2 screenPoint) const;
+    // Every enabled root's touch areas, the root painted last first: gathered once, they answer
+    // many points (TopAt) for the cost of one gathering.
+    struct HitLayer {
+        UIRoot* root = nullptr;
+        std::vector<UIRoot::HitItem> hits;
+    };
+    std::vector<HitLayer> GatherHits() const;
+    // What a tap at the point would reach among the gathered layers (as Raycast says).
+    static GameObject* TopAt(const std::vector<HitLayer>& layers, glm::vec2 screenPoint);
     // The object under the mouse (none when the mouse is over nothing).
     GameObject* hoveredObject() const;
 

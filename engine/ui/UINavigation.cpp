@@ -78,12 +78,11 @@ std::vector<UINavigation::Target> UINavigation::Targets() const {
     UICamera* camera = Camera();
     if (!camera) return out;
     const glm::vec2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
-    std::vector<UIRoot::DrawItem> draws;
-    std::vector<UIRoot::HitItem> hits;
-    for (UIRoot* root : runtime_.FindObjectsOfType<UIRoot>()) {
-        if (!root->enabled()) continue;
-        root->Gather(draws, hits);
-        for (const UIRoot::HitItem& hit : hits) {
+    // One gathering answers every target's "would a tap reach it" below.
+    const std::vector<UICamera::HitLayer> layers = camera->GatherHits();
+    for (const UICamera::HitLayer& layer : layers) {
+        UIRoot* root = layer.root;
+        for (const UIRoot::HitItem& hit : layer.hits) {
             if (hit.alpha <= 0.001f) continue;
             GameObject& o = hit.collider->gameObject();
             if (!Clickable(o)) continue;
@@ -98,7 +97,7 @@ std::vector<UINavigation::Target> UINavigation::Targets() const {
             if (c.x < kScreenMargin || c.y < kScreenMargin || c.x > screen.x - kScreenMargin || c.y > screen.y - kScreenMargin)
                 continue;
             // Only what a tap on its middle would reach: nothing covers it.
-            if (camera->Raycast(c) != &o) continue;
+            if (UICamera::TopAt(layers, c) != &o) continue;
             if (std::any_of(out.begin(), out.end(), [&](const Target& x) { return x.object == &o; })) continue;
             out.push_back(target);
         }
