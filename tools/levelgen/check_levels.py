@@ -80,6 +80,15 @@ class Ground:
         return False
 
 
+# The content folder the game plays and the levels are read from (--content: a candidate folder).
+CONTENT: Path | None = None
+
+
+def level_file(entry: dict) -> dict:
+    folder = CONTENT / "levels" if CONTENT else levelgen.LEVELS
+    return json.loads((folder / (entry["levelFileName"] + ".json")).read_text())
+
+
 def play(game: str, level: str, script: list, frames: int, work: Path) -> dict:
     """Plays the script for a number of frames. Script times run on the frame clock, which slow
     motion does not slow, so they are frame counts over 60. A script entry is (time, "press" or
@@ -87,15 +96,16 @@ def play(game: str, level: str, script: list, frames: int, work: Path) -> dict:
     (work / "ride.txt").write_text("".join(f"{t:.4f} {e} Pump\n" if e in ("press", "release") else f"{t:.4f} {e}\n"
                                            for t, e in script))
     report = work / "report.json"
+    content = ["--content-dir", str(CONTENT)] if CONTENT else []
     subprocess.run([game, "--headless", "--level", level, "--input", str(work / "ride.txt"),
                     "--frames", str(frames), "--report", str(report),
-                    "--data-dir", str(work / "data")],
+                    "--data-dir", str(work / "data")] + content,
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return json.loads(report.read_text())
 
 
 def ride(game: str, identifier: str, entry: dict, keep: Path | None) -> dict:
-    level = json.loads((levelgen.LEVELS / (entry["levelFileName"] + ".json")).read_text())
+    level = level_file(entry)
     ground = Ground(level)
     target = levelgen.riding_speed(levelgen.world_of(identifier))
     with tempfile.TemporaryDirectory() as tmp:
@@ -149,7 +159,7 @@ def ride(game: str, identifier: str, entry: dict, keep: Path | None) -> dict:
 
 def skilled(game: str, identifier: str, entry: dict, style, keep: Path | None) -> dict:
     """One attempt of the skilled rider (tools/levelgen/skilled_rider.py) in the given style."""
-    level = json.loads((levelgen.LEVELS / (entry["levelFileName"] + ".json")).read_text())
+    level = level_file(entry)
     ground = Ground(level)
     rider = skilled_rider.SkilledRider(ground, levelgen.riding_speed(levelgen.world_of(identifier)),
                                        ground.ramp_ahead, style)
@@ -261,6 +271,7 @@ def skill_table(results: list) -> str:
                    f"{s['time'] if s['time'] is not None else '-':>6} {s['score']:>7} {s['bestLine']:>6} "
                    f"{' '.join(s['met']):<44} | {'finished' if n['finished'] else 'failed':>8} "
                    f"{n['time'] if n['time'] is not None else '-':>6} {n['score']:>6} | {ratio:5.1f}")
+    out.append("naive: the pump held from start to end, no tricks; a ride that does not finish scores 0")
     return "\n".join(out) + "\n"
 
 
@@ -269,6 +280,8 @@ def main(argv: list) -> int:
     ap.add_argument("levels", nargs="*", help="level file names or identifiers (default: all)")
     ap.add_argument("--game", required=True, help="the dirtline executable")
     ap.add_argument("--jobs", type=int, default=6)
+    ap.add_argument("--content", type=Path,
+                    help="ride the levels of this content folder (DIR/levels) instead of the committed ones")
     ap.add_argument("--keep", type=Path, help="keep each ride's script and report under this folder")
     ap.add_argument("--json", type=Path, help="also write the results here")
     ap.add_argument("--naive", action="store_true", help="also ride each level as the naive rider (always pump)")
@@ -278,6 +291,8 @@ def main(argv: list) -> int:
     ap.add_argument("--from-json", type=Path,
                     help="with --skilled: ride nothing; read earlier results and judge them against the catalogue as it is now")
     args = ap.parse_args(argv)
+    global CONTENT
+    CONTENT = args.content.resolve() if args.content else None
     levels = levelgen.catalogue()
     chosen = [(k, v) for k, v in levels.items()
               if not args.levels or k in args.levels or v["levelFileName"] in args.levels]
@@ -353,7 +368,14 @@ def report(args, results: list) -> int:
     bad = [r for r in results if not r["skilled"]["finished"] or r["skilled"]["score"] <= 0
            or r["skilled"]["score"] < 3 * r["naive"]["score"]]
     print(f"{len(results) - len(bad)} of {len(results)} levels: skilled rider finished with at least 3x the naive score")
-    return 1 if bad else 0
+    # World 1 teaches: most of it rides without letting go of the pump. From world 3 on every
+    # level has something that needs more than holding the pump.
+    first = [r for r in results if r["world"] == 1]
+    print(f"naive rider: finished {sum(r['naive']['finished'] for r in first)} of {len(first)} world 1 levels")
+    lax = [r["file"] for r in results if r["world"] >= 3 and r["naive"]["finished"]]
+    if lax:
+        print("naive rider finished (from world 3 on it should not):", " ".join(lax))
+    return 1 if bad or lax else 0
 
 
 if __name__ == "__main__":

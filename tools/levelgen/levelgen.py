@@ -58,9 +58,20 @@ RIDER_HEIGHT = 1.9
 KNUCKLE_CLEARANCE = 0.6
 # The step down onto a manual pad.
 PAD_STEP = 0.35
-# The steepest gradient of the slow rise and fall a level's shape adds between sections.
+# The steepest gradient of the slow rise and fall a level's shape adds between sections: going
+# down no steeper than drag holds the speed at, going up as steep as a pumping rider climbs
+# without losing its speed (well under a kicker's slope, so no rider takes it for one).
 TREND_SLOPE = 0.09
+CLIMB_SLOPE = 0.17
+# The climb that takes back the speed a roll-down or a big landing gave: steep enough that the
+# landing reads as a dip the ground comes back out of, under a kicker's slope.
+SETTLE_SLOPE = math.tan(math.radians(13))
 TROUGH_RADIUS = 4.0
+
+# The first levels of world 1 have a big jump of this much air only.
+FIRST_LESSONS = 5
+FIRST_LESSON_AIR = 0.8
+FIRST_TABLE_AIR = 0.15
 
 GRIND_TRICKS = {4, 5, 6, 7, 8}
 MANUAL_TRICKS = {9, 10}
@@ -76,6 +87,13 @@ def riding_speed(world: int) -> float:
 
 def world_of(identifier: str) -> int:
     return int(identifier.rsplit("_", 1)[1])
+
+
+def place_in_world(identifier: str) -> int:
+    """The level's place in its world's list (1 for the first), in catalogue order."""
+    world = world_of(identifier)
+    same = [k for k in catalogue() if world_of(k) == world]
+    return same.index(identifier) + 1
 
 
 # --- What the target lines ask of the track ---------------------------------------------------
@@ -326,10 +344,10 @@ class Track:
         return j
 
     def trend(self, rise: float) -> None:
-        """A long, gentle rise or fall between sections, no steeper than TREND_SLOPE. Going down
-        that gently, drag takes about what the slope gives, so the rider's speed holds; going up,
-        the rider pumps the rollers before it back to speed."""
-        length = max(math.pi * abs(rise) / (2 * TREND_SLOPE), 10.0)
+        """A long, gentle rise or fall between sections, no steeper than TREND_SLOPE down and
+        CLIMB_SLOPE up. Going down that gently, drag takes about what the slope gives, so the
+        rider's speed holds; going up, the rider pumps its way up the climb."""
+        length = max(math.pi * abs(rise) / (2 * (CLIMB_SLOPE if rise > 0 else TREND_SLOPE)), 10.0)
         v = self.speed
         self.ease(length, rise)
         self.speed = max(v, riding_speed(self.world)) if rise < 0 else self.speed
@@ -342,7 +360,7 @@ class Track:
         if self.speed <= target * 1.05:
             return
         rise = (self.speed ** 2 - target ** 2) / (2 * GRAVITY)
-        self.ease(max(math.pi * rise / (2 * math.tan(math.radians(10))), 6.0), rise)
+        self.ease(max(math.pi * rise / (2 * SETTLE_SLOPE), 6.0), rise)
         self.speed = max(self.speed, target)
 
     def drop(self, height: float, steepness: float) -> None:
@@ -440,12 +458,23 @@ def build(identifier: str, level: dict) -> dict:
     t.speed = riding_speed(world)
     max_air = {1: 1.0, 2: 1.15, 3: 1.3, 4: 1.5, 5: 1.7}[world]
     lip_scale = 0.8 + 0.15 * world
-    # The big jump gives the world's most air, whatever the targets ask (they are set from
-    # what the skilled rider does on the level, so they must not shape it in turn).
+    # The big jump's air is set by the world, whatever the targets ask (they are set from what
+    # the skilled rider does on the level, so they must not shape it in turn). From world 2 on
+    # it is 80 to 100 % of the world's most, fixed by the level's name, so not every level
+    # drops as far off it.
     big_airtime = max_air
+    if world > 1:
+        big_airtime *= 0.8 + 0.2 * (zlib.crc32(b"air " + identifier.encode()) % 101) / 100
+    if world == 1 and place_in_world(identifier) <= FIRST_LESSONS:
+        # The first levels teach: their big jump stays low enough that a rider who holds the
+        # pump through it (and is pulled down hard in the air) still lands it.
+        big_airtime = FIRST_LESSON_AIR
     profile, _ = designs.shape_of(identifier)
     tokens = designs.sections_of(identifier, needs)
-    rise = trend_heights(profile, world, len(tokens))
+    # The height the level's shape asks for before each section and at the sign, from the start's.
+    # Every jump lands lower than it takes off, so the trend between sections makes up the
+    # difference too: the level's outline is its shape, not a staircase of landings.
+    rise = trend_heights(profile, world, len(tokens) + 1)
     # From world 3 on one gap a level is a carry gap (the first, or the big jump where none).
     carry_at = -1
     if world >= 3:
@@ -454,8 +483,8 @@ def build(identifier: str, level: dict) -> dict:
     deep = 2.5 if profile == "rooftops" else 0.5  # the gaps between buildings go down to the street
     marks = []  # (section, x where it starts), for the scenery
     for index, token in enumerate(tokens):
-        if index > 0 and abs(rise[index] - rise[index - 1]) > 0.05:
-            t.trend(rise[index] - rise[index - 1])
+        if index > 0 and abs(rise[index] - t.y) > 0.05:
+            t.trend(rise[index] - t.y)
         marks.append((token, t.x))
         if token.startswith("R"):
             for _ in range(int(token[1:])):
@@ -464,7 +493,9 @@ def build(identifier: str, level: dict) -> dict:
         elif token == "F":
             t.flat(rng.uniform(8, 14))
         elif token == "T":
-            t.jump(rng.uniform(0.5, 0.65), 0.9 * lip_scale, rng.uniform(20, 24), table=True)
+            # World 1's tables give the air a first table trick needs.
+            air = rng.uniform(0.5, 0.65) + (FIRST_TABLE_AIR if world == 1 else 0.0)
+            t.jump(air, 0.9 * lip_scale, rng.uniform(20, 24), table=True)
             t.flat(6.0)
         elif token == "G":
             t.jump(rng.uniform(0.6, 0.75) + 0.05 * world, 1.1 * lip_scale, rng.uniform(24, 28),
@@ -499,6 +530,8 @@ def build(identifier: str, level: dict) -> dict:
         else:
             raise ValueError(f"{identifier}: unknown section {token!r}")
         t.settle()
+    if abs(rise[-1] - t.y) > 0.05:
+        t.trend(rise[-1] - t.y)
     # Sign, finish and run-out.
     t.flat(10.0)
     sign_x = t.x
@@ -517,15 +550,16 @@ def build(identifier: str, level: dict) -> dict:
 
 
 def trend_heights(profile: str, world: int, n: int) -> list:
-    """The height the level's shape asks for at the start of each of its n sections, relative to
-    the first: the slow rise and fall under the features. World 1 stays gentle."""
-    amp = 1.5 + 1.1 * world
+    """The height the level's shape asks for at n points from the first section to the sign,
+    relative to the start: the slow rise and fall under the features. World 1 stays gentle."""
+    amp = 2.5 if world == 1 else 3.0 + 2.0 * world
     out = []
     for i in range(n):
         p = i / max(n - 1, 1)
-        h = {"climb": 1.6 * amp * p, "descend": -1.6 * amp * p,
-             "valley": -amp * math.sin(math.pi * p), "ridge": amp * math.sin(math.pi * p),
-             "rolling": 0.6 * amp * math.sin(2 * math.pi * p), "steps": -0.8 * amp * p}.get(profile, 0.0)
+        h = {"climb": 1.2 * amp * p, "descend": -2.5 * amp * p,
+             "valley": -1.5 * amp * math.sin(math.pi * p), "ridge": amp * math.sin(math.pi * p),
+             "rolling": 0.8 * amp * math.sin(2 * math.pi * p), "steps": -2.0 * amp * p,
+             "cave": -0.5 * amp * p}.get(profile, 0.0)
         out.append(h)
     return out
 
@@ -606,6 +640,7 @@ def main(argv: list) -> int:
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("levels", nargs="*", help="level file names or identifiers (default: all)")
     ap.add_argument("--check", action="store_true", help="write nothing; exit 1 if a file differs")
+    ap.add_argument("--out", type=Path, default=LEVELS, help="write the files here instead (a folder to try them in)")
     args = ap.parse_args(argv)
     levels = catalogue()
     chosen = [(k, v) for k, v in levels.items()
@@ -615,9 +650,9 @@ def main(argv: list) -> int:
         print("levelgen: unknown level in", args.levels, file=sys.stderr)
         return 2
     stale = 0
-    jobs = [(LEVELS / (level["levelFileName"] + ".json"), lambda i=identifier, lv=level: build(i, lv))
+    jobs = [(args.out / (level["levelFileName"] + ".json"), lambda i=identifier, lv=level: build(i, lv))
             for identifier, level in chosen]
-    jobs += [(LEVELS / (n + ".json"), lambda n=n: tutorials.build(n)) for n in lessons]
+    jobs += [(args.out / (n + ".json"), lambda n=n: tutorials.build(n)) for n in lessons]
     for path, make in jobs:
         text = render(make())
         if args.check:
@@ -627,7 +662,7 @@ def main(argv: list) -> int:
         else:
             path.write_text(text)
     if not args.check:
-        print(f"levelgen: wrote {len(jobs)} level files to {LEVELS}")
+        print(f"levelgen: wrote {len(jobs)} level files to {args.out}")
     return 1 if stale else 0
 
 

@@ -90,12 +90,11 @@ def is_air(seg: dict) -> bool:
     return not set(seg.get("tricks", [])) & GROUND_TRICKS
 
 
-def harder(target: list) -> list:
+def harder(target: list, pads: bool) -> list:
     """The line with one thing more that a player can add to it: a manual out of its landing
-    (a manual counts anywhere, held on the back wheel), or a spin beside its air trick where it
-    already ends on the ground."""
+    where the level has a manual pad to land on, or else a spin beside its air trick."""
     out = [dict(s) for s in target]
-    if is_air(out[-1]):
+    if is_air(out[-1]) and pads:
         out.append({"tricks": [9]})
     else:
         air = next((s for s in out if is_air(s) and "numSpins" not in s), None)
@@ -107,8 +106,14 @@ def harder(target: list) -> list:
     return [dict(sorted(s.items())) for s in out]
 
 
+def has_pads(result: dict) -> bool:
+    level = json.loads((levelgen.LEVELS / (result["file"] + ".json")).read_text())
+    return bool(level.get("manualPads"))
+
+
 def targets(result: dict) -> dict:
     first, best = result["first"], result["skilled"]
+    pads = has_pads(result)
     if not first["finished"]:
         first = best
     landed = [segments_of(ln) for a in (first, best) for ln in lines_of(a)]
@@ -124,8 +129,8 @@ def targets(result: dict) -> dict:
     if combos:
         medium = segments_of(combos[0])
     else:
-        medium = harder(segments_of(max(lines_of(best), key=lambda ln: ln["score"])))
-    hard = harder(medium)
+        medium = harder(segments_of(max(lines_of(best), key=lambda ln: ln["score"])), pads)
+    hard = harder(medium, pads)
     return {
         "trickScore1": down(first["bestLine"] * 0.85), "trickScore2": down(best["bestLine"] * 0.97),
         "trickScore3": up(best["bestLine"] * 1.33),
@@ -140,27 +145,52 @@ def targets(result: dict) -> dict:
 SCORES = ("trickScore", "levelScore")
 
 
+def median(values: list) -> int:
+    """The middle value (the upper middle for an even count), as the catalogue test takes it."""
+    return sorted(values)[len(values) // 2]
+
+
 def order(levels: dict) -> list:
-    """Every level of a world asks less, tier for tier, than any level of the next world, and each
-    level's tiers rise. Where the rides say otherwise the lower world's threshold comes down
-    (a lower threshold is still met by what met the higher one). Returns what was lowered."""
+    """Each level's tiers rise, and at every tier each world's median asks more than the world
+    before's. Where the rides say otherwise the fewest levels of the lower world that it takes
+    come down to just under the next world's median (a lower threshold is still met by what met
+    the higher one); a short level may still ask less than a long one of the world before, as
+    the level itself gives less to score. Returns what was lowered."""
     lowered = []
     for kind in SCORES:
-        for tier in (1, 2, 3):
-            key = f"{kind}{tier}"
-            for world in (4, 3, 2, 1):
-                nxt = [e[key] for e in levels.values() if e["levelDifficulty"] == world + 1]
-                cap = min(nxt) - 100
-                for identifier, e in levels.items():
-                    if e["levelDifficulty"] == world and e[key] > cap:
-                        e[key] = max(100, cap)
-                        lowered.append((identifier, key))
-        for identifier, e in levels.items():
-            for tier in (2, 1):
-                if e[f"{kind}{tier}"] >= e[f"{kind}{tier + 1}"]:
-                    e[f"{kind}{tier}"] = e[f"{kind}{tier + 1}"] - 100
-                    lowered.append((identifier, f"{kind}{tier}"))
+        # A tier brought under the one above can move a median again: repeat until nothing moves.
+        for _ in range(20):
+            moved = len(lowered)
+            medians_rise(levels, kind, lowered)
+            tiers_rise(levels, kind, lowered)
+            if len(lowered) == moved:
+                break
     return lowered
+
+
+def medians_rise(levels: dict, kind: str, lowered: list) -> None:
+    for tier in (1, 2, 3):
+        key = f"{kind}{tier}"
+        for world in (4, 3, 2, 1):
+            cap = median([e[key] for e in levels.values() if e["levelDifficulty"] == world + 1]) - 100
+            here = sorted((e[key], identifier) for identifier, e in levels.items() if e["levelDifficulty"] == world)
+            need = len(here) // 2 + 1  # values at or under the cap that put the median under it
+            below = sum(v <= cap for v, _ in here)
+            for v, identifier in here:
+                if below >= need:
+                    break
+                if v > cap:
+                    levels[identifier][key] = max(100, cap)
+                    lowered.append((identifier, key))
+                    below += 1
+
+
+def tiers_rise(levels: dict, kind: str, lowered: list) -> None:
+    for identifier, e in levels.items():
+        for tier in (2, 1):
+            if e[f"{kind}{tier}"] >= e[f"{kind}{tier + 1}"]:
+                e[f"{kind}{tier}"] = max(100, e[f"{kind}{tier + 1}"] - 100)
+                lowered.append((identifier, f"{kind}{tier}"))
 
 
 def render(doc: dict) -> str:
@@ -186,12 +216,16 @@ def main(argv: list) -> int:
     doc = json.loads(levelgen.CATALOGUE.read_text())
     for identifier, entry in doc["levels"].items():
         if identifier in results and results[identifier]["skilled"]["finished"]:
-            entry.update(targets(results[identifier]))
+            try:
+                entry.update(targets(results[identifier]))
+            except ValueError as fault:
+                print(f"set_targets: {fault}; its targets are left as they were")
         elif identifier in results:
             print(f"set_targets: {identifier}: the skilled rider did not finish; its targets are left as they were")
     lowered = order(doc["levels"])
     for identifier, key in lowered:
-        print(f"set_targets: {identifier} {key} lowered to {doc['levels'][identifier][key]} to stay under the next world")
+        print(f"set_targets: {identifier} {key} lowered to {doc['levels'][identifier][key]} "
+              "(the tiers rise, and each world's median stays under the next world's)")
     text = render(doc)
     if args.check:
         return 0 if levelgen.CATALOGUE.read_text() == text else 1

@@ -1,8 +1,9 @@
 """The skilled rider of the level checker: a bot that rides the way a good player does.
 
 On the ground it pumps only while slower than the level's riding speed and lets go before every
-kicker, so a take-off is met unpumped at about the speed the level was shaped for. In the air it
-throws what the remaining airtime allows (a spin when there is time for a full turn, then an air
+kicker, so a take-off is met unpumped at about the speed the level was shaped for. In the air off
+a kicker or a deck's edge (never off a bump it hopped by accident) it throws what the remaining
+airtime allows (a spin when there is time for a full turn, then an air
 trick from the stick: a looping whip on a long air, a held table on a short one, let go in time for
 the trick's end to play out before the wheels touch), and leans closed-loop on the bike's reported
 pitch to meet the ground at the slope it lands on. On a rail it holds the bike to the rail's slope
@@ -20,6 +21,9 @@ from dataclasses import dataclass
 GRAVITY = 18.0
 AXLE = 0.32          # the player's height over the ground when the wheels touch it
 FRAME = 1.0 / 60.0
+# How much higher over the ground the player is when its wheels touch a slope, per unit of the
+# slope's gradient (about 0.6 m over a landing ramp of 32 degrees against 0.32 m on the flat).
+SLOPE_CLEARANCE = 0.45
 
 
 @dataclass
@@ -42,13 +46,16 @@ SPIN_TURN = 0.95     # a full turn from a standing start of the spin, with the s
 
 
 def landing(ground, x: float, y: float, vx: float, vy: float) -> tuple:
-    """Game seconds to touch-down on a ballistic flight, and the x there."""
+    """Game seconds to touch-down on a ballistic flight, and the x there. On a slope the wheels
+    reach the ground while the player is still higher over it than on the flat (a flight down a
+    landing ramp runs nearly along it, so that height is worth a good part of a second)."""
     t = 0.0
     dt = 0.02
     while t < 6.0:
         t += dt
         px, py = x + vx * t, y + vy * t - GRAVITY * t * t / 2
-        if py - ground.height(px) < AXLE:
+        slope = (ground.height(px + 0.6) - ground.height(px - 0.6)) / 1.2
+        if py - ground.height(px) < AXLE + SLOPE_CLEARANCE * abs(slope):
             return t, px
     return t, x + vx * t
 
@@ -76,6 +83,7 @@ class SkilledRider:
         self.spin_released = False
         self.last_yaw = 0.0
         self.air_time = 0.0
+        self.planned_air = False   # this air began off a kicker or a deck's edge
 
     def decide(self, p: dict, time_scale: float, game_time: float) -> tuple:
         """(controls, frames to the next decision). Controls: pump (bool), tilt (float), stick
@@ -124,8 +132,12 @@ class SkilledRider:
         # In the air.
         remaining, land_x = landing(self.ground, x, y, vx, vy)
         if self.air_time == 0.0:
-            # Just off the lip: plan the spin for the whole flight.
-            if self.style.spins and remaining > SPIN_TURN + self.style.margin + 0.1:
+            # Just off the ground: tricks only off a take-off meant for them (a kicker, a deck's
+            # edge); a hop off a bump or the top of a climb is short and its landing is not
+            # where a flight from a lip would put it.
+            self.planned_air = self.takeoff_planned(x)
+            # Off the lip: plan the spin for the whole flight.
+            if self.planned_air and self.style.spins and remaining > SPIN_TURN + self.style.margin + 0.1:
                 self.spin_turns = 2 if remaining > 2 * SPIN_TURN * 0.8 + self.style.margin + 0.2 else 1
         self.air_time += FRAME * scale
 
@@ -142,7 +154,7 @@ class SkilledRider:
             controls["spin"] = not self.spin_released
 
         # The air trick.
-        if p["canTrick"] and self.trick is None and not p["isTricking"]:
+        if p["canTrick"] and self.planned_air and self.trick is None and not p["isTricking"]:
             if remaining > WHIP_START + WHIP_END + WHIP_LOOP + self.style.margin:
                 self.trick, self.trick_started = "whip", game_time
             elif remaining > TABLE_START + TABLE_END + self.style.margin:
@@ -166,6 +178,14 @@ class SkilledRider:
         frames = 2 if remaining < 0.5 or self.pad_at(land_x) else 4
         return controls, max(1, int(frames * scale + 0.5))
 
+    def takeoff_planned(self, x: float) -> bool:
+        """Whether the ground just behind climbed like a kicker, or falls away under the bike
+        like a deck's edge."""
+        if self.ramp_ahead(x - 4.0, 4.5):
+            return True
+        behind = self.ground.height(x - 2.5)
+        return behind - min(self.ground.height(x + d * 0.5) for d in range(7)) > 0.5
+
     def pad_at(self, x: float) -> bool:
         return any(x0 <= x <= x1 for x0, x1 in self.ground.pads)
 
@@ -186,3 +206,4 @@ class SkilledRider:
         self.spin_released = False
         self.last_yaw = 0.0
         self.air_time = 0.0
+        self.planned_air = False

@@ -57,6 +57,17 @@ TEST(ShippedCatalogue, EveryEnvironmentAppearsInSeveralWorlds) {
     }
 }
 
+// The middle value of a world's thresholds at one tier (the upper middle for an even count).
+int MedianOf(std::vector<int> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Within a level each tier asks more than the one before: the next tier opens only when the
+// last is done, and must be a step up. Across worlds the targets follow what the level itself
+// lets a rider score, so a short level late in a world may ask less than a long one early in the
+// world before; what a player feels is that a world asks more than the last as a whole, so at
+// every tier the median of each world rises over the median of the world before.
 TEST(ShippedCatalogue, ThresholdsRiseWithTierAndWorld) {
     for (const auto& [id, r] : Shipped().challengeDictionary) {
         EXPECT_LT(r->trickScore1, r->trickScore2) << id;
@@ -65,22 +76,21 @@ TEST(ShippedCatalogue, ThresholdsRiseWithTierAndWorld) {
         EXPECT_LT(r->levelScore2, r->levelScore3) << id;
         EXPECT_GT(r->trickScore1, 0) << id;
     }
-    // Every level of a world asks more, tier for tier, than any level of the world before.
-    for (int world = 1; world < 5; ++world)
-        for (int tier = 1; tier <= 3; ++tier) {
-            int hardestHere = 0, easiestNext = INT32_MAX;
-            int hardestLevelHere = 0, easiestLevelNext = INT32_MAX;
+    for (int tier = 1; tier <= 3; ++tier) {
+        int lastTrick = 0, lastLevel = 0;
+        for (int world = 1; world <= 5; ++world) {
+            std::vector<int> trick, level;
             for (auto& r : LevelsOfWorld(world)) {
-                hardestHere = std::max(hardestHere, r->TrickScore(tier));
-                hardestLevelHere = std::max(hardestLevelHere, r->LevelScore(tier));
+                trick.push_back(r->TrickScore(tier));
+                level.push_back(r->LevelScore(tier));
             }
-            for (auto& r : LevelsOfWorld(world + 1)) {
-                easiestNext = std::min(easiestNext, r->TrickScore(tier));
-                easiestLevelNext = std::min(easiestLevelNext, r->LevelScore(tier));
-            }
-            EXPECT_LT(hardestHere, easiestNext) << "world " << world << " tier " << tier;
-            EXPECT_LT(hardestLevelHere, easiestLevelNext) << "world " << world << " tier " << tier;
+            ASSERT_FALSE(trick.empty()) << "world " << world;
+            EXPECT_GT(MedianOf(trick), lastTrick) << "trick score, world " << world << " tier " << tier;
+            EXPECT_GT(MedianOf(level), lastLevel) << "level score, world " << world << " tier " << tier;
+            lastTrick = MedianOf(trick);
+            lastLevel = MedianOf(level);
         }
+    }
 }
 
 // How many different things a line asks for: each named trick, each flip direction, spinning.
