@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 
@@ -45,6 +47,14 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::stri
     SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
+    // A sound file is untrusted: ten minutes of 48 kHz stereo floats is the most read.
+    constexpr std::uintmax_t kMostBytes = std::uintmax_t{240} << 20;
+    std::error_code ec;
+    const std::uintmax_t fileBytes = std::filesystem::file_size(path, ec);
+    if (ec || fileBytes > kMostBytes) {
+        error = path + ": " + (ec ? "cannot be read (" + ec.message() + ")" : std::string("too large for a sound"));
+        return nullptr;
+    }
     if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &length)) {
         error = path + ": " + SDL_GetError();
         return nullptr;

@@ -8,12 +8,32 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/platform/JsonReader.h"
 
 namespace engine {
 
 namespace {
 
 using nlohmann::json;
+
+// A recipe is content the game reads, so every number is checked before a sample is made: a
+// finite number within the range that makes sense for it, or the recipe is refused by name.
+double Number(const json& j, const char* key, double fallback, double lo, double hi) {
+    if (!j.contains(key)) return fallback;
+    const json& v = j.at(key);
+    if (!v.is_number()) throw std::runtime_error(std::string(key) + " must be a number");
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < lo || d > hi)
+        throw std::runtime_error(std::string(key) + " must be within " + std::to_string(lo) + " and " + std::to_string(hi));
+    return d;
+}
+
+// What one recipe may ask for: the largest shipped one (a minute of music) needs about a tenth
+// of this much work.
+constexpr size_t kMostLayers = 16;
+constexpr size_t kMostEvents = 1024;      // notes or hits of one layer
+constexpr double kMostWork = 2.0e8;       // samples made times the events each one looks at
+constexpr double kTopFrequency = 20000.0;
 constexpr double kTau = 6.283185307179586;
 
 // Deterministic noise, so a recipe always gives the same clip.
@@ -51,7 +71,9 @@ double NoteFrequency(const std::string& note) {
     size_t i = 1;
     if (note[i] == '#') ++semitone, ++i;
     else if (note[i] == 'b') --semitone, ++i;
-    int octave = std::stoi(note.substr(i));
+    const std::string digits = note.substr(i);
+    if (digits.size() != 1 || digits[0] < '0' || digits[0] > '9') throw std::runtime_error("bad note \"" + note + "\"");
+    const int octave = digits[0] - '0';
     int midi = 12 * (octave + 1) + semitone;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
@@ -75,10 +97,10 @@ Envelope ReadEnvelope(const json& j) {
     Envelope e;
     if (!j.contains("envelope")) return e;
     const json& v = j.at("envelope");
-    e.attack = v.value("attack", 0.0);
-    e.decay = v.value("decay", 0.0);
-    e.sustain = v.value("sustain", 1.0);
-    e.release = v.value("release", 0.0);
+    e.attack = Number(v, "attack", 0.0, 0.0, 120.0);
+    e.decay = Number(v, "decay", 0.0, 0.0, 120.0);
+    e.sustain = Number(v, "sustain", 1.0, 0.0, 1.0);
+    e.release = Number(v, "release", 0.0, 0.0, 120.0);
     return e;
 }
 
@@ -142,21 +164,21 @@ struct Layer {
 
 Layer ReadLayer(const json& j, int index, double clipSeconds) {
     Layer l;
-    l.start = j.value("start", 0.0);
-    l.length = j.value("length", clipSeconds - l.start);
-    l.gain = j.value("gain", 1.0);
+    l.start = Number(j, "start", 0.0, 0.0, clipSeconds);
+    l.length = Number(j, "length", clipSeconds - l.start, 0.0, clipSeconds);
+    l.gain = Number(j, "gain", 1.0, 0.0, 16.0);
     l.source = ReadSource(j.value("source", std::string("tone")));
     l.env = ReadEnvelope(j);
-    l.lowpass = j.value("lowpass", 0.0);
-    l.highpass = j.value("highpass", 0.0);
+    l.lowpass = Number(j, "lowpass", 0.0, 0.0, kTopFrequency);
+    l.highpass = Number(j, "highpass", 0.0, 0.0, kTopFrequency);
     if (j.contains("tremolo")) {
-        l.tremRate = j.at("tremolo").value("rate", 0.0);
-        l.tremDepth = j.at("tremolo").value("depth", 0.0);
+        l.tremRate = Number(j.at("tremolo"), "rate", 0.0, 0.0, 100.0);
+        l.tremDepth = Number(j.at("tremolo"), "depth", 0.0, 0.0, 1.0);
     }
-    l.seed = static_cast<uint32_t>(index + 1) * 7919u + j.value("seed", 0u);
+    l.seed = static_cast<uint32_t>(index + 1) * 7919u + static_cast<uint32_t>(Number(j, "seed", 0.0, 0.0, 4294967295.0));
 
     std::vector<Event>& events = l.events;
-    const double tempo = j.value("tempo", 120.0);
+    const double tempo = Number(j, "tempo", 120.0, 1.0, 2000.0);
     const double step = 60.0 / tempo;
     if (j.contains("notes")) {
         std::istringstream words(j.at("notes").get<std::string>());
@@ -175,12 +197,14 @@ Layer ReadLayer(const json& j, int index, double clipSeconds) {
         }
     } else if (j.contains("pattern")) {
         const std::string pattern = j.at("pattern").get<std::string>();
-        double hitLength = j.value("hitLength", step);
+        const double hitLength = Number(j, "hitLength", step, 0.0, 60.0);
+        const double frequency = Number(j, "frequency", 440.0, 1.0, kTopFrequency);
         for (size_t n = 0; n < pattern.size(); ++n)
-            if (pattern[n] == 'x') events.push_back({n * step, hitLength, {j.value("frequency", 440.0)}});
+            if (pattern[n] == 'x') events.push_back({n * step, hitLength, {frequency}});
     } else {
-        events.push_back({0.0, l.length, {j.value("frequency", 440.0)}});
+        events.push_back({0.0, l.length, {Number(j, "frequency", 440.0, 1.0, kTopFrequency)}});
     }
+    if (events.size() > kMostEvents) throw std::runtime_error("a layer may have at most " + std::to_string(kMostEvents) + " notes or hits");
     // A melody or rhythm shorter than the layer repeats.
     l.cycle = l.length;
     if (j.contains("notes") || j.contains("pattern")) {
@@ -197,10 +221,10 @@ Layer ReadLayer(const json& j, int index, double clipSeconds) {
     const std::string color = j.value("color", std::string("white"));
     if (l.source == Source::Tone) l.wave = ReadWave(wave);
     if (l.source == Source::Noise) l.color = ReadColor(color);
-    l.sweepTo = j.value("sweepTo", 0.0);
-    l.clickRate = j.value("rate", 10.0);
-    l.clickLength = j.value("clickLength", 0.004);
-    l.jitter = j.value("jitter", 0.0);
+    l.sweepTo = Number(j, "sweepTo", 0.0, 0.0, kTopFrequency);
+    l.clickRate = Number(j, "rate", 10.0, 0.1, 1000.0);
+    l.clickLength = Number(j, "clickLength", 0.004, 0.0001, 1.0);
+    l.jitter = Number(j, "jitter", 0.0, 0.0, 1.0);
     return l;
 }
 
@@ -268,15 +292,16 @@ struct Recipe {
     std::vector<Layer> layers;
 };
 
-Recipe ReadRecipe(const std::string& text) {
-    json j = json::parse(text);
+Recipe ReadRecipe(const std::string& name, const std::string& text) {
+    JsonReader::Result read = JsonReader::Parse(text, name, ContentFileLimits);
+    if (!read) throw std::runtime_error(read.error);
+    const json& j = read.document;
+    if (!j.is_object()) throw std::runtime_error("a recipe is an object");
     Recipe r;
-    const double seconds = j.value("seconds", 1.0);
-    r.rate = j.value("rate", 22050);
+    const double seconds = Number(j, "seconds", 1.0, 0.001, 120.0);
+    r.rate = static_cast<int>(Number(j, "rate", 22050.0, 8000.0, 96000.0));
     const bool loop = j.value("loop", false);
-    r.peak = j.value("peak", 0.8);
-    if (seconds <= 0.0 || seconds > 120.0) throw std::runtime_error("seconds must be above 0 and at most 120");
-    if (r.rate < 8000 || r.rate > 96000) throw std::runtime_error("rate must be within 8000 and 96000");
+    r.peak = Number(j, "peak", 0.8, 0.0, 1.0);
     r.frames = static_cast<size_t>(seconds * r.rate);
     r.fade = loop ? std::min(r.frames / 4, static_cast<size_t>(0.05 * r.rate)) : 0;
     if (!j.contains("layers") || !j.at("layers").is_array() || j.at("layers").empty())
@@ -284,7 +309,14 @@ Recipe ReadRecipe(const std::string& text) {
     // Layers see the clip's length with its loop tail, as they are mixed into it.
     const double clipSeconds = static_cast<double>(r.frames + r.fade) / r.rate;
     int index = 0;
-    for (const json& layer : j.at("layers")) r.layers.push_back(ReadLayer(layer, index++, clipSeconds));
+    if (j.at("layers").size() > kMostLayers) throw std::runtime_error("a recipe may have at most " + std::to_string(kMostLayers) + " layers");
+    double work = 0.0;
+    for (const json& layer : j.at("layers")) {
+        if (!layer.is_object()) throw std::runtime_error("a layer is an object");
+        r.layers.push_back(ReadLayer(layer, index++, clipSeconds));
+        work += static_cast<double>(r.layers.back().events.size()) * r.layers.back().length * r.rate;
+    }
+    if (work > kMostWork) throw std::runtime_error("the recipe asks for too much work to make (too many notes over too long)");
     return r;
 }
 
@@ -311,7 +343,7 @@ std::vector<float> Synthesise(const Recipe& r) {
 
 std::shared_ptr<AudioClip> AudioSynth::Render(const std::string& name, const std::string& recipe, std::string& error) {
     try {
-        Recipe r = ReadRecipe(recipe);
+        Recipe r = ReadRecipe(name, recipe);
         return AudioClip::Create(name, Synthesise(r), 1, r.rate);
     } catch (const std::exception& e) {
         error = e.what();
@@ -321,7 +353,7 @@ std::shared_ptr<AudioClip> AudioSynth::Render(const std::string& name, const std
 
 std::shared_ptr<AudioClip> AudioSynth::Prepare(const std::string& name, const std::string& recipe, std::string& error) {
     try {
-        auto r = std::make_shared<Recipe>(ReadRecipe(recipe));
+        auto r = std::make_shared<Recipe>(ReadRecipe(name, recipe));
         const int frames = static_cast<int>(r->frames), rate = r->rate;
         return AudioClip::CreateDeferred(name, frames, 1, rate, [r] { return Synthesise(*r); });
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSynth.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/JsonReader.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ std::shared_ptr<AudioClip> SoundLibrary::Get(const std::string& name) {
     std::string error;
     const std::string base = folder + "/" + name;
     if (FileIO::Exists(base + ".json")) {
-        if (auto text = FileIO::ReadWholeFile(base + ".json", &error)) clip = AudioSynth::Prepare(name, *text, error);
+        if (auto text = FileIO::ReadWholeFile(base + ".json", ContentFileLimits.maxBytes, &error)) clip = AudioSynth::Prepare(name, *text, error);
         if (!clip) error = base + ".json: " + error;
     } else if (FileIO::Exists(base + ".wav")) {
         clip = AudioClip::LoadWav(base + ".wav", error);

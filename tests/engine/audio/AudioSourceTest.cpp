@@ -183,6 +183,29 @@ TEST(AudioSynth, RecipesAreCheckedAndLoopsJoinSmoothly) {
     EXPECT_NE(error.find("sqaure"), std::string::npos);
     EXPECT_FALSE(AudioSynth::Render("x", R"({"seconds": 0, "layers": [{}]})", error));
     EXPECT_FALSE(AudioSynth::Render("x", R"({"layers": []})", error));
+    // Numbers out of their range, and recipes that would take minutes to make, are refused by
+    // what is wrong before a sample is made.
+    const struct {
+        const char* recipe;
+        const char* says;
+    } refused[] = {
+        {R"({"layers": [{"start": 1e300}]})", "start"},
+        {R"({"layers": [{"length": -1}]})", "length"},
+        {R"({"peak": 40, "layers": [{}]})", "peak"},
+        {R"({"layers": [{"gain": "loud"}]})", "gain"},
+        {R"({"layers": [{"notes": "C4", "tempo": 0}]})", "tempo"},
+        {R"({"layers": [{"notes": "C99999999999"}]})", "bad note"},
+        {R"({"layers": [{"envelope": {"sustain": 3}}]})", "sustain"},
+        {R"({"seconds": 120, "rate": 96000, "layers": [{"pattern": "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "tempo": 2000}]})",
+         "too much work"},
+    };
+    for (const auto& c : refused) {
+        error.clear();
+        EXPECT_FALSE(AudioSynth::Prepare("x", c.recipe, error)) << c.recipe;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.recipe << " -> " << error;
+    }
+    EXPECT_FALSE(AudioSynth::Prepare("x", std::string(100, '[') + std::string(100, ']'), error));
+    EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
 
     // A 100 Hz sine over a length that is not a whole number of its periods: the seam jumps
     // unless it is cross-faded.
