@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/JsonReader.h"
 #include "engine/render/LightmapFile.h"
 #include "engine/render/RenderSettings.h"
 
@@ -20,7 +22,8 @@ std::string LevelLightmap::PathFor(const std::string& levelFile) {
 
 bool LevelLightmap::Load(const LevelData& level, int graphicsQuality) {
     engine::LightmapSettings::lightmaps.clear();
-    if (graphicsQuality == lowQuality || level.file.empty()) return false;
+    // Nothing is drawn headless, and at the lowest quality the level is drawn without it.
+    if (engine::Application::isHeadless || graphicsQuality == lowQuality || level.file.empty()) return false;
     const std::string path = PathFor(level.file);
     if (!engine::FileIO::Exists(path)) {
         engine::Log::Info("level", level.file + ": no lightmap (" + path + "), drawn without baked light");
@@ -34,7 +37,7 @@ bool LevelLightmap::Load(const LevelData& level, int graphicsQuality) {
         return false;
     }
     // A level edited since its bake would have its shadows where the old one had its ledges.
-    auto source = engine::FileIO::ReadWholeFile(level.file, &error);
+    auto source = engine::FileIO::ReadWholeFile(level.file, engine::LevelFileLimits.maxBytes, &error);
     if (!source || engine::LightmapFile::SourceHash(*source) != info.source) {
         engine::Log::Warning("level", "lightmap refused: " + path + ": source: baked from another version of " +
                                           level.file + " (run scripts/bake-lightmaps); the level is drawn without baked light");

@@ -183,7 +183,7 @@ protected:
     std::unique_ptr<engine::Runtime> runtime_;
 };
 
-TEST_F(LevelWithLightmap, MediumAndHighQualityUseTheBakeAndLowUsesNone) {
+TEST_F(LevelWithLightmap, MediumAndHighQualityUseTheBakeAndLowAndHeadlessUseNone) {
     for (int quality : {2, 3}) {
         ASSERT_TRUE(Open(quality));
         ASSERT_EQ(engine::LightmapSettings::lightmaps.size(), 1u) << "quality " << quality;
@@ -193,6 +193,13 @@ TEST_F(LevelWithLightmap, MediumAndHighQualityUseTheBakeAndLowUsesNone) {
         TearDownRuntime();
     }
     ASSERT_TRUE(Open(1));
+    EXPECT_TRUE(engine::LightmapSettings::lightmaps.empty());
+    TearDownRuntime();
+    // A headless run draws nothing, so it neither reads nor decodes the map.
+    engine::Application::isHeadless = true;
+    const bool opened = Open(3);
+    engine::Application::isHeadless = false;
+    ASSERT_TRUE(opened);
     EXPECT_TRUE(engine::LightmapSettings::lightmaps.empty());
 }
 
