@@ -74,10 +74,12 @@ std::vector<Part> PropBuilder::PartsOf(const std::string& kind) {
                 {S::Box, {0, 1.2f, 2.4f}, {8.0f, 2.4f, 1.2f}, wood},
                 {S::Box, {0, 3.2f, 2.9f}, {8.4f, 0.15f, 0.3f}, blue}};
     if (kind == "gate")
-        // Two posts either side of the riding plane and a banner across above the rider.
-        return {{S::Box, {0, 2.0f, -2.3f}, {0.3f, 4.0f, 0.3f}, white},
+        // Two posts either side of the riding plane and a banner across above the rider. The
+        // near post stands just inside the ground's front edge (a metre before the riding
+        // plane), so it stands on the ground and not in the air before the earth.
+        return {{S::Box, {0, 2.0f, -0.8f}, {0.3f, 4.0f, 0.3f}, white},
                 {S::Box, {0, 2.0f, 2.3f}, {0.3f, 4.0f, 0.3f}, white},
-                {S::Box, {0, 4.1f, 0}, {0.3f, 0.3f, 4.9f}, white},
+                {S::Box, {0, 4.1f, 0.75f}, {0.3f, 0.3f, 3.4f}, white},
                 {S::Box, {0, 3.6f, -0.6f}, {3.2f, 0.8f, 0.06f}, red}};
     return {};
 }
