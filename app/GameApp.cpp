@@ -52,6 +52,15 @@ struct RunLength {
     double seconds = 0.0;
 };
 
+// A log the run writes when it ends (--trace, --audio-log): a log that cannot be written is
+// said, and fails a run that had not failed otherwise.
+void WriteRunLog(const std::string& path, const std::string& text, const char* what, int& status) {
+    std::string error;
+    if (engine::FileIO::WriteWholeFileAtomic(path, text, &error)) return;
+    std::cerr << "dirtline: cannot write " << what << ": " << error << "\n";
+    if (status == 0) status = 1;
+}
+
 bool LimitReached(const LaunchOptions& o, const RunLength& run) {
     if (o.frames && run.frames >= *o.frames) return true;
     if (o.seconds && run.seconds + 1e-9 >= *o.seconds) return true;
@@ -236,19 +245,10 @@ int RunGame(const LaunchOptions& options) {
                 if (status == 0) status = 1;
             }
         }
-        if (auto* heard = runtime.Service<engine::AudioSystem>().recording()) {
-            std::string audioError;
-            if (!engine::FileIO::WriteWholeFileAtomic(options.audioLogFile, heard->Csv(), &audioError)) {
-                std::cerr << "dirtline: cannot write the audio log: " << audioError << "\n";
-                if (status == 0) status = 1;
-            }
-        }
+        if (auto* heard = runtime.Service<engine::AudioSystem>().recording())
+            WriteRunLog(options.audioLogFile, heard->Csv(), "the audio log", status);
         if (trace) {
-            std::string traceError;
-            if (!engine::FileIO::WriteWholeFileAtomic(options.traceFile, trace->Csv(), &traceError)) {
-                std::cerr << "dirtline: cannot write the trace: " << traceError << "\n";
-                if (status == 0) status = 1;
-            }
+            WriteRunLog(options.traceFile, trace->Csv(), "the trace", status);
             trace.reset();
         }
         std::string recordError;

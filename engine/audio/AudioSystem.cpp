@@ -30,23 +30,25 @@ AudioSystem::~AudioSystem() {
     for (AudioSource* s : sources_) s->DropVoices();
 }
 
-void AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
+void AudioSystem::DropAllVoices() {
     for (AudioSource* s : sources_) s->DropVoices();
+    for (int v : loose_) backend_->DestroyVoice(v);
     loose_.clear();
+    masterSent_ = -1.0f;  // the next back end hears the master volume before its first voice
+}
+
+void AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
+    DropAllVoices();
     backend_ = std::move(backend);
     recording_ = nullptr;
-    masterSent_ = -1.0f;
 }
 
 RecordingAudioBackend& AudioSystem::StartRecording() {
     if (recording_) return *recording_;
-    for (AudioSource* s : sources_) s->DropVoices();
-    for (int v : loose_) backend_->DestroyVoice(v);
-    loose_.clear();
+    DropAllVoices();
     auto recorder = std::make_unique<RecordingAudioBackend>(std::move(backend_));
     recording_ = recorder.get();
     backend_ = std::move(recorder);
-    masterSent_ = -1.0f;
     return *recording_;
 }
 

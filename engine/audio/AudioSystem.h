@@ -47,6 +47,9 @@ public:
     void EndFrame() override;
 
 private:
+    // Every voice of the back end goes (the sources make new ones when next played).
+    void DropAllVoices();
+
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioSource*> sources_;
     std::vector<int> loose_;

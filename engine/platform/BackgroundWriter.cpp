@@ -1,5 +1,7 @@
 #include "engine/platform/BackgroundWriter.h"
 
+#include <atomic>
+
 #include "engine/core/Runtime.h"
 #include "engine/platform/BackgroundWriterFrame.h"
 #include "engine/platform/FileIO.h"
@@ -8,14 +10,10 @@ namespace engine {
 
 namespace {
 
-BackgroundWriter*& Installed() {
-    static BackgroundWriter* writer = nullptr;
+// Set on the main loop and read by every file read, on whatever thread that runs: atomic.
+std::atomic<BackgroundWriter*>& Installed() {
+    static std::atomic<BackgroundWriter*> writer{nullptr};
     return writer;
-}
-
-std::mutex& InstalledMutex() {
-    static std::mutex m;
-    return m;
 }
 
 }  // namespace
@@ -25,10 +23,8 @@ BackgroundWriter::BackgroundWriter(Mode mode) : mode_(mode) {
 }
 
 BackgroundWriter::~BackgroundWriter() {
-    {
-        std::lock_guard<std::mutex> lock(InstalledMutex());
-        if (Installed() == this) Installed() = nullptr;
-    }
+    BackgroundWriter* self = this;
+    Installed().compare_exchange_strong(self, nullptr);
     Flush();
     if (worker_.joinable()) {
         {
@@ -46,10 +42,7 @@ BackgroundWriter& BackgroundWriter::Main() {
     return synchronous;
 }
 
-void BackgroundWriter::Use(BackgroundWriter* writer) {
-    std::lock_guard<std::mutex> lock(InstalledMutex());
-    Installed() = writer;
-}
+void BackgroundWriter::Use(BackgroundWriter* writer) { Installed() = writer; }
 
 std::optional<std::string> BackgroundWriter::PendingBytes(const std::string& path) {
     BackgroundWriter* w = Installed();

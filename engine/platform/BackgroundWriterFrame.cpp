@@ -4,6 +4,6 @@
 
 namespace engine {
 
-void BackgroundWriterFrame::BeginFrame() { delivered += BackgroundWriter::Main().DeliverCompleted(); }
+void BackgroundWriterFrame::BeginFrame() { BackgroundWriter::Main().DeliverCompleted(); }
 
 }  // namespace engine

@@ -10,7 +10,6 @@ class BackgroundWriterFrame : public Subsystem {
 public:
     explicit BackgroundWriterFrame(Runtime& /*runtime*/) {}
     void BeginFrame() override;
-    int delivered = 0;  // completions answered through this runtime
 };
 
 }  // namespace engine

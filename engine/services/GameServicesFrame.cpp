@@ -5,7 +5,7 @@
 namespace engine {
 
 void GameServicesFrame::BeginFrame() {
-    delivered += GameServicesStore::Main().DeliverPending();
+    GameServicesStore::Main().DeliverPending();
 }
 
 }  // namespace engine

@@ -10,7 +10,6 @@ class GameServicesFrame : public Subsystem {
 public:
     explicit GameServicesFrame(Runtime& /*runtime*/) {}
     void BeginFrame() override;
-    int delivered = 0;  // answers delivered through this runtime
 };
 
 }  // namespace engine

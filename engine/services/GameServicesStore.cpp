@@ -246,13 +246,15 @@ int GameServicesStore::DeliverPending() {
     }
     if (batch) {
         batchOpen_ = false;
-        // A saved game in the batch: the commit is synced to disk, as its own would have been.
-        if (batchDurable_) Exec("PRAGMA synchronous=FULL");
         if (!Exec("COMMIT")) {
             Log::Error(LogTag, "the requests of this frame could not be kept in " + path_ + ": " + lastError_);
             Exec("ROLLBACK");
+        } else if (batchDurable_) {
+            // A saved game in the batch reaches the disk before the delivery ends, as its own
+            // commit would have. The sync level cannot change inside the open transaction, so
+            // the log is checkpointed after the commit instead: that syncs the log first.
+            Exec("PRAGMA wal_checkpoint(FULL)");
         }
-        if (batchDurable_) Exec("PRAGMA synchronous=NORMAL");
         batchDurable_ = false;
     }
     return ran;

@@ -11,7 +11,8 @@
 // request itself. The work of a queued request (sign-in, commit, read, ...) is done when it is
 // delivered, in the order the requests were made. Synchronous queries (IsAuthenticated, player)
 // answer at once. Every statement uses bound parameters; every write runs in a transaction.
-// The file keeps a write-ahead log synced at checkpoints; saved games are synced at commit.
+// The file keeps a write-ahead log synced at checkpoints; saved games are on disk before the
+// delivery that commits them ends.
 //
 // The writes answered in one delivery (one frame's achievement progress, scores, saved games)
 // share one transaction and land in one commit at its end; each write is a savepoint inside
@@ -114,7 +115,7 @@ private:
     std::string lastError_;
     std::deque<std::function<void()>> pending_;
     bool batchOpen_ = false;     // a delivery's transaction is open
-    bool batchDurable_ = false;  // and a write in it asked for a full sync at its commit
+    bool batchDurable_ = false;  // and a write in it must be on disk once it is committed
     long commits_ = 0;
     bool authenticated_ = false;
     std::string playerId_;

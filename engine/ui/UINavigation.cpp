@@ -26,12 +26,6 @@ constexpr float kSidewaysWeight = 2.0f;
 constexpr const char* kPressKeys[] = {"return", "keypad enter", "space"};
 constexpr const char* kPressPad = "a";
 
-bool AnyOf(const std::set<std::string>& names, std::initializer_list<const char*> wanted) {
-    for (const char* w : wanted)
-        if (names.count(w)) return true;
-    return false;
-}
-
 bool PressWentDown(const InputFrame& f) {
     for (const char* k : kPressKeys)
         if (f.keysDown.count(k)) return true;
@@ -159,7 +153,7 @@ bool UINavigation::Focus(GameObject* object) {
     const std::vector<Target> targets = Targets();
     const Target* t = Find(targets, object);
     if (!t) return false;
-    if (armed_ && armed_ != object) Release(false);
+    if (armed_ && armed_ != object) Release(targets, false);
     focused_ = object;
     playerMoved_ = true;
     framed_ = keysUsed_;
@@ -177,12 +171,11 @@ bool UINavigation::Press(GameObject* object) {
     return true;
 }
 
-void UINavigation::Release(bool click) {
+void UINavigation::Release(const std::vector<Target>& targets, bool click) {
     GameObject* target = armed_;
     armed_ = nullptr;
     UICamera* camera = Camera();
     if (!camera || !target) return;
-    const std::vector<Target> targets = Targets();
     const Target* t = Find(targets, target);
     // A target that went away (or under something) meanwhile only lets go.
     if (!t) return;
@@ -211,34 +204,36 @@ void UINavigation::Step(UICamera&) {
         playerMoved_ = false;
         current = Default(targets);
     }
-    if (armed_ && (!current || current->object != armed_)) Release(false);
+    if (armed_ && (!current || current->object != armed_)) Release(targets, false);
     focused_ = current ? current->object : nullptr;
     framed_ = current != nullptr && keysUsed_;
     if (!current) return;
     focusCorners_ = current->corners;
 
     Move move = Move::None;
-    if (AnyOf(f.keysDown, {"up"}) || f.padDown.count("dpup")) move = Move::Up;
-    else if (AnyOf(f.keysDown, {"down"}) || f.padDown.count("dpdown")) move = Move::Down;
-    else if (AnyOf(f.keysDown, {"left"}) || f.padDown.count("dpleft")) move = Move::Left;
-    else if (AnyOf(f.keysDown, {"right"}) || f.padDown.count("dpright")) move = Move::Right;
+    if (f.keysDown.count("up") || f.padDown.count("dpup")) move = Move::Up;
+    else if (f.keysDown.count("down") || f.padDown.count("dpdown")) move = Move::Down;
+    else if (f.keysDown.count("left") || f.padDown.count("dpleft")) move = Move::Left;
+    else if (f.keysDown.count("right") || f.padDown.count("dpright")) move = Move::Right;
     if (move != Move::None) {
         if (const Target* next = Neighbour(targets, *current, move)) {
-            if (armed_) Release(false);
+            if (armed_) Release(targets, false);
             focused_ = next->object;
             focusCorners_ = next->corners;
             current = next;
         }
         playerMoved_ = true;
     }
-    if (move != Move::None || PressWentDown(f)) keysUsed_ = framed_ = true;
+    const bool pressWentDown = PressWentDown(f);
+    if (move != Move::None || pressWentDown) keysUsed_ = framed_ = true;
 
-    if (PressWentDown(f) && !armed_) {
+    if (pressWentDown && !armed_) {
         armed_ = focused_;
         Camera()->PressObject(armed_, current->centre, true, false);
     }
     // Any press key coming up clicks: Enter can press while Space is held for something else.
-    if (armed_ && PressCameUp(f)) Release(true);
+    // A press delivered in this very frame may have changed what a tap reaches: gather again.
+    if (armed_ && PressCameUp(f)) Release(pressWentDown ? Targets() : targets, true);
 }
 
 void UINavigation::SceneUnloading() {

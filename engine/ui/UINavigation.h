@@ -70,7 +70,8 @@ private:
     const Target* Find(const std::vector<Target>& targets, const GameObject* object) const;
     const Target* Default(const std::vector<Target>& targets) const;
     const Target* Neighbour(const std::vector<Target>& targets, const Target& from, Move move) const;
-    void Release(bool click);
+    // Lets go of the armed target; among the targets of this moment, a click when asked.
+    void Release(const std::vector<Target>& targets, bool click);
     void Paint(Overlay& overlay) const;
     UICamera* Camera() const;
 

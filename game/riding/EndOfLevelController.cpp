@@ -41,22 +41,31 @@ bool EndOfLevelController::OverlayActive() const {
     return screen && screen->OverlayActive();
 }
 
-void EndOfLevelController::EndOfLevel() {
-    if (!bikeState_ || bikeState_->hasFinishedLevel || OverlayActive()) return;
+bool EndOfLevelController::LatchFinish() {
+    if (!bikeState_ || bikeState_->hasFinishedLevel || OverlayActive()) return false;
     bikeState_->hasFinishedLevel = true;
-    StartSequence("EndOfLevelRun", EndOfLevelRun());
+    return true;
+}
+
+bool EndOfLevelController::FinishStands() {
+    // A crash in the frames since the finish: the latch stays set and the crash flow takes over.
+    if (bikeState_->hasCrashed) return false;
+    if (OverlayActive()) {
+        bikeState_->hasFinishedLevel = false;  // the finish fires again on the next physics step
+        return false;
+    }
+    return true;
+}
+
+void EndOfLevelController::EndOfLevel() {
+    if (LatchFinish()) StartSequence("EndOfLevelRun", EndOfLevelRun());
 }
 
 engine::Sequence EndOfLevelController::EndOfLevelRun() {
     co_await engine::NextFrame();
     co_await engine::NextFrame();
     co_await engine::EndOfFrame();
-    // A crash in these frames: the latch stays set and the crash flow takes over.
-    if (bikeState_->hasCrashed) co_return;
-    if (OverlayActive()) {
-        bikeState_->hasFinishedLevel = false;  // the finish fires again on the next physics step
-        co_return;
-    }
+    if (!FinishStands()) co_return;
     if (challengeController_) challengeController_->SetLevelCompleted(true);
     UpdateAchievements();
     Call(ReportAchievements);
@@ -85,20 +94,14 @@ void EndOfLevelController::Decided(const std::string& what) {
 }
 
 void EndOfLevelController::EndOfTutorial() {
-    if (!bikeState_ || bikeState_->hasFinishedLevel || OverlayActive()) return;
-    bikeState_->hasFinishedLevel = true;
-    StartSequence("EndOfTutorialRun", EndOfTutorialRun());
+    if (LatchFinish()) StartSequence("EndOfTutorialRun", EndOfTutorialRun());
 }
 
 engine::Sequence EndOfLevelController::EndOfTutorialRun() {
     co_await engine::NextFrame();
     co_await engine::NextFrame();
     co_await engine::EndOfFrame();
-    if (bikeState_->hasCrashed) co_return;
-    if (OverlayActive()) {
-        bikeState_->hasFinishedLevel = false;
-        co_return;
-    }
+    if (!FinishStands()) co_return;
     if (GameManager::Instance && GameManager::Instance->isPaused) co_return;
     decision = endOfTutorialDecision;
     RideEvents::Raise(gameObject(), RideEvents::finished);

@@ -49,6 +49,11 @@ private:
     engine::Sequence EndOfTutorialRun();
     // A panel of the in-level screen covers play; never in a scene without one.
     bool OverlayActive() const;
+    // Sets the bike's finish latch; false when the finish cannot be taken now (no bike, already
+    // latched, a panel up).
+    bool LatchFinish();
+    // Two frames and the end of a frame after the latch: whether the finish still stands.
+    bool FinishStands();
     static void Call(const std::function<void()>& f) {
         if (f) f();
     }

@@ -341,18 +341,12 @@ void bikeController::LateUpdate() {
     TooSlowCheck();
 }
 
-bool bikeController::LevelResultsFinal() const {
-    if (!bikeState_->hasFinishedLevel) return false;
-    const challengeController* challenges = challengeController_ ? challengeController_ : GetComponent<challengeController>();
-    return challenges && challenges->levelCompleted;
-}
-
 void bikeController::CheckIfCrashed() {
     bikeState& s = *bikeState_;
     if (!s.isActive) return;
     // Once the level's end has been counted, the run's results stand: nothing the bike does
     // afterwards is a crash.
-    if (LevelResultsFinal()) return;
+    if (bikeState_->LevelResultsFinal()) return;
     if (s.hasCrashed && !s.isRagdoll) {
         Crash();
     } else {
@@ -406,7 +400,7 @@ engine::Sequence bikeController::crashTimer() {
 }
 
 void bikeController::Crash() {
-    if (LevelResultsFinal()) return;
+    if (bikeState_->LevelResultsFinal()) return;
     ++crashCount;
     UpdateAchievements();
     if (ragdollController_) ragdollController_->EnableRagdoll(1);

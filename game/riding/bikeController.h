@@ -77,8 +77,6 @@ private:
     void TooSlowCheck();
     // After the finish: the bike is braked to rest.
     void RunOut();
-    // The level's end has been counted (finished, and marked completed for the challenges).
-    bool LevelResultsFinal() const;
 
     engine::Sequence PumpInAirTimer();
     engine::Sequence crashTimer();

@@ -382,11 +382,15 @@ void bikeState::SetYRotation() {
 
 // --- Crash and reset ---
 
+bool bikeState::LevelResultsFinal() const {
+    if (!hasFinishedLevel) return false;
+    const auto* challenges = GetComponent<challengeController>();
+    return challenges && challenges->levelCompleted;
+}
+
 void bikeState::PlayerCrashed() {
-    // Once the level's end has been counted the run's results stand: a knock after the finish
-    // line is no crash.
-    if (hasFinishedLevel)
-        if (const auto* challenges = GetComponent<challengeController>(); challenges && challenges->levelCompleted) return;
+    // A knock after the counted finish is no crash.
+    if (LevelResultsFinal()) return;
     hasCrashed = true;
     EnableShadow();
     spinSpeed = 0.0f;

@@ -64,6 +64,9 @@ public:
 
     void PlayerCrashed();
     void ResetState();
+    // The level's end has been counted (finished, and marked completed for the challenges):
+    // the run's results stand, and nothing the bike does afterwards is a crash.
+    bool LevelResultsFinal() const;
     void ResetManual();
     void ResetGrindBools();
     void ResetAdvancedGrinds();

@@ -10,7 +10,12 @@
 namespace dirtline {
 namespace {
 
-constexpr int kGroundLayer = 13;  // the layer the crash checks treat as ground
+constexpr int kGroundLayer = 13;     // the layer the crash checks treat as ground
+constexpr int kManualPadLayer = 18;  // ground on which manuals start quickly
+
+// Terrain on these layers is ridden, so it needs its collision mesh; terrain on any other
+// layer (the backdrop's far hills and facings) is only drawn.
+bool IsRiddenLayer(int layer) { return layer == kGroundLayer || layer == kManualPadLayer; }
 
 // Unit length, or (0, 0) for a vector of length at most 0.00001.
 glm::vec2 Normalized(glm::vec2 v) {
@@ -36,7 +41,7 @@ void Polygon::UpdateComponents() {
             GenerateMesh(PolygonCollider.GenerateFront, PolygonCollider.GenerateBack, PolygonCollider.GenerateSides,
                          PolygonCollider.Extrude, PolygonCollider.Elevation, true, true, glm::vec2(1.0f),
                          glm::vec2(1.0f), glm::vec2(1.0f));
-    } else {
+    } else if (IsRiddenLayer(gameObject().layer)) {
         LogWarning("terrain object \"" + gameObject().name + "\" has no mesh collider");
     }
     if (auto* filter = GetComponent<engine::MeshFilter>()) {

@@ -46,7 +46,9 @@ public:
     engine::GameObject* polyColliders = nullptr;  // container of the box-collider chain
 
     // Rebuilds the collision mesh (texture scales (1, 1)) and the drawn mesh. Each call makes
-    // new meshes. Called once when the scene starts.
+    // new meshes. Called once when the scene starts. A missing mesh holder is logged; a missing
+    // collider only for terrain on a ridden layer (ground 13, manual pads 18), since drawn-only
+    // terrain such as the backdrop has none.
     void UpdateComponents();
     // A new mesh from Points (2 submeshes) with the given options.
     std::shared_ptr<engine::Mesh> GenerateMesh(bool front, bool back, bool sides, float extrude, float elevate,

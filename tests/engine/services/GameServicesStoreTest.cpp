@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 
@@ -348,12 +350,18 @@ TEST_F(GameServicesStoreTest, OneFramesWritesLandInOneCommitAndAFailedOneIsUndon
     SavedGameMetadataUpdate update;
     update.totalPlayedSeconds = 5;
     GameServicesStatus committed = GameServicesStatus::NotFound;
-    store->savedGames().CommitUpdate(game, update, "progress", [&](GameServicesStatus s, SavedGameMetadata) { committed = s; });
+    const std::string payload = "progress-of-slot-7d41";
+    store->savedGames().CommitUpdate(game, update, payload, [&](GameServicesStatus s, SavedGameMetadata) { committed = s; });
     store->leaderboards().SubmitScore("board9", 900);
     store->DeliverPending();
     EXPECT_EQ(committed, GameServicesStatus::Success);
     EXPECT_EQ(store->commits() - withGame, 1);
-    EXPECT_EQ(Read(Open("slot")), "progress");
+    // The save is on disk when the delivery ends: through the log into the file itself, not
+    // only in the log that a power cut may lose.
+    std::ifstream file(Path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find(payload), std::string::npos) << "the saved game was not synced at its delivery";
+    EXPECT_EQ(Read(Open("slot")), payload);
 }
 
 TEST_F(GameServicesStoreTest, AFlushAtQuitLandsEverythingStillQueued) {

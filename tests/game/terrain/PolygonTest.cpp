@@ -77,6 +77,29 @@ TEST(Polygon, DefaultsAreTheAuthoredOnes) {
     EXPECT_FALSE(p.HasMesh());
 }
 
+// Ridden terrain without its collision mesh is an authoring fault; drawn-only terrain (the
+// backdrop, on the default layer) has no collider by design and says nothing about it.
+TEST(Polygon, MissingColliderIsReportedOnlyForRiddenLayers) {
+    const struct {
+        int layer;
+        bool warns;
+    } cases[] = {{13, true}, {18, true}, {0, false}, {9, false}};
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        engine::Runtime rt;
+        engine::GameObject* obj = rt.CreateObject("Backdrop 1");
+        rt.BeginBatch();
+        obj->AddComponent<engine::MeshFilter>();
+        obj->AddComponent<engine::MeshRenderer>();
+        obj->AddComponent<Polygon>()->Points = kSquare;
+        obj->layer = c.layer;
+        rt.EndBatch();
+        EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "has no mesh collider"), c.warns) << "layer " << c.layer;
+        EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "has no mesh to draw")) << "layer " << c.layer;
+        EXPECT_TRUE(obj->GetComponent<Polygon>()->HasMesh()) << "layer " << c.layer;
+    }
+}
+
 TEST(Polygon, UnitSquareCountsWindingsAndHardCorners) {
     Terrain t(kSquare, false);
     auto m = Generate(*t.poly, t.poly->PolygonMesh);
