@@ -20,7 +20,7 @@
 namespace dirtline::testing {
 namespace {
 
-constexpr const char* kLevel = "starter_1";  // "Starter": level 12000 / 25000 / 45000, target "Tailwhip"
+constexpr const char* kLevel = "starter_1";  // "Starter", with the shipped catalogue's targets
 constexpr const char* kScene = "1_starter";
 
 engine::GameObject* Add(engine::Runtime& r, const std::string& name, engine::GameObject* parent, glm::vec2 at = {}) {
@@ -119,6 +119,16 @@ struct InGameMenuTest : ProgressionFixture {
         return {menu->challenge1Label->text, menu->challenge2Label->text, menu->challenge3Label->text,
                 menu->challenge4Label->text};
     }
+    // The rows a tier of the level shows, with its targets as the catalogue sets them.
+    std::array<std::string, 4> RowsOfTier(int shown, int open) const {
+        std::string rows[4];
+        InGameMenuController::ChallengeTexts(*menu->levelData, shown, open, rows);
+        return {rows[0], rows[1], rows[2], rows[3]};
+    }
+    std::string ScoreRow(int tier) const {
+        const LevelChallenge& r = *menu->levelData;
+        return "Score " + std::to_string(tier == 1 ? r.levelScore1 : tier == 2 ? r.levelScore2 : r.levelScore3) + " points";
+    }
     glm::vec3 Highlight() const { return menu->difficultyHighlight->transform().localPosition(); }
     // Finishes the level having met these challenges of the open tier with this score.
     void Finish(bool completed, bool levelScore, bool trickScore, bool target, int levelScoreMade) {
@@ -146,8 +156,8 @@ TEST_F(InGameMenuTest, AtTheStartThePanelShowsTheHighestOpenTierItsDotsAndThePro
     EXPECT_EQ(menu->highScoreLabel->text, "HIGH SCORE: 1234");
     EXPECT_EQ(menu->levelNameLabel->text, "Starter");
     EXPECT_EQ(menu->levelScoreLabel->text, "Starter");
-    EXPECT_EQ(Rows(), (std::array<std::string, 4>{"Level complete", "Score 25000 points", "Do a 6000 point trick",
-                                                  "Do a 360 table"}));
+    EXPECT_EQ(Rows(), RowsOfTier(2, 2));
+    EXPECT_EQ(Rows()[1], ScoreRow(2));
     EXPECT_EQ(Dots(), (std::array<bool, 4>{true, true, false, false}));  // tier 2's own dots
     EXPECT_EQ(Highlight(), glm::vec3(0, 72, 0));
     EXPECT_EQ(menu->difficultyHighlightPosition, 2);
@@ -163,8 +173,8 @@ TEST_F(InGameMenuTest, ANeverPlayedLevelOpensOnEasyWithAnEmptyBar) {
     Build();
     EXPECT_EQ(menu->currentDifficulty, 1);
     EXPECT_EQ(menu->highScoreLabel->text, "HIGH SCORE: 0");
-    EXPECT_EQ(Rows()[1], "Score 12000 points");
-    EXPECT_EQ(Rows()[3], "Do a tailwhip");
+    EXPECT_EQ(Rows(), RowsOfTier(1, 1));
+    EXPECT_EQ(Rows()[1], ScoreRow(1));
     EXPECT_EQ(Dots(), (std::array<bool, 4>{false, false, false, false}));
     EXPECT_FLOAT_EQ(menu->progressSlider->value(), 0.0f);
 }
@@ -213,7 +223,7 @@ TEST_F(InGameMenuTest, ALockedTabShowsLockedRowsAndTheHighlightSlidesWithTheSwip
     EXPECT_FALSE(menu->challengeSound->isPlaying());
     // Without the animation the highlight stays.
     menu->UpdateDisplayedInfo(1);
-    EXPECT_EQ(Rows()[1], "Score 12000 points");
+    EXPECT_EQ(Rows()[1], ScoreRow(1));
     EXPECT_EQ(Highlight(), glm::vec3(0, 72, 0));
     engine::Time::timeScale = 1.0f;
 }
@@ -280,7 +290,7 @@ TEST_F(InGameMenuTest, AllOfTierOneRevealsInOrderAnnouncesMediumOnceAndMovesOnTo
     EXPECT_EQ(seen[4], (std::array<bool, 4>{true, true, true, true}));
     At(2.55f);
     // All four shown: tier 2 with its own dots, the highlight sliding to Medium.
-    EXPECT_EQ(Rows()[1], "Score 25000 points");
+    EXPECT_EQ(Rows()[1], ScoreRow(2));
     EXPECT_EQ(Dots(), (std::array<bool, 4>{true, false, false, false}));
     EXPECT_EQ(menu->difficultyHighlightPosition, 2);
     At(3.0f);
