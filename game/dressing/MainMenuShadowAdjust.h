@@ -1,18 +1,13 @@
 #pragma once
-// The main menu's shadow distance: the distance from "Main Camera" to "Rider Model" plus 100,
-// none on the lowest graphics quality (the rule of ShadowDistanceAdjuster).
-#include "engine/core/Engine.h"
+// The main menu's shadow distance: the rule of ShadowDistanceAdjuster (the distance from
+// "Main Camera" plus 100, none on the lowest graphics quality), following "Rider Model".
+#include "game/dressing/ShadowDistanceAdjuster.h"
 
 namespace dirtline {
 
-class MainMenuShadowAdjust : public engine::Component {
+class MainMenuShadowAdjust : public ShadowDistanceAdjuster {
 public:
-    engine::Transform* cameraTransform = nullptr;
-    engine::Transform* playerTransform = nullptr;
-
-private:
-    void Start() override;
-    void Update() override;
+    MainMenuShadowAdjust() : ShadowDistanceAdjuster("Rider Model") {}
 };
 
 }  // namespace dirtline

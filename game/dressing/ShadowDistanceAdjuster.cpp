@@ -21,7 +21,7 @@ void ShadowDistanceAdjuster::Start() {
     if (!cameraTransform)
         if (engine::GameObject* o = engine::GameObject::Find("Main Camera")) cameraTransform = &o->transform();
     if (!playerTransform)
-        if (engine::GameObject* o = engine::GameObject::Find("2. Player")) playerTransform = &o->transform();
+        if (engine::GameObject* o = engine::GameObject::Find(followedName_)) playerTransform = &o->transform();
 }
 
 void ShadowDistanceAdjuster::Update() {

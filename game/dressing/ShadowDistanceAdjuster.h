@@ -11,13 +11,20 @@ public:
     engine::Transform* cameraTransform = nullptr;
     engine::Transform* playerTransform = nullptr;
 
+    ShadowDistanceAdjuster() : ShadowDistanceAdjuster("2. Player") {}
+
     // The shadow distance for a camera this far from what it follows, at a graphics quality
     // (1 low, 2 medium, 3 high; other values count as high).
     static float DistanceFor(float cameraToTarget, int graphicsQuality);
 
+protected:
+    // Follows the object of that name when playerTransform is not set.
+    explicit ShadowDistanceAdjuster(const char* followedName) : followedName_(followedName) {}
+
 private:
     void Start() override;
     void Update() override;
+    const char* followedName_;
 };
 
 }  // namespace dirtline

@@ -264,14 +264,18 @@ void BuildFrontScreen(Runtime& rt, Transform* root, MainMenuController* menu) {
             ->AddComponent<Driver>()
             ->levelName = kTestTrackScene;
 
-    // The maker's page and the game services.
-    GameObject* more = Node(rt, root, "More Games Button");
-    Slide(*more, {900.0f, -290.0f, 0.0f}, {500.0f, -290.0f, 0.0f});
+    // The maker's page and the game services, held at their distance from the bottom edge: a
+    // screen taller than 16:9 shows more units below the middle, while the rider stands where
+    // the camera puts him, so buttons placed from the middle would rise into his feet.
+    GameObject* corner = Node(rt, root, "Bottom Buttons");
+    corner->AddComponent<engine::UIAnchor>()->side = engine::UIAnchor::Side::Bottom;
+    GameObject* more = Node(rt, &corner->transform(), "More Games Button");
+    Slide(*more, {900.0f, 70.0f, 0.0f}, {500.0f, 70.0f, 0.0f});
     Button(rt, &more->transform(), "Corvidworks", "CORVIDWORKS", {0.0f, 0.0f}, {220.0f, 50.0f},
            [menu] { menu->CorvidworksPressed(); }, 20.0f);
-    GameObject* gpgs = Node(rt, root, "GPGS Buttons");
+    GameObject* gpgs = Node(rt, &corner->transform(), "GPGS Buttons");
     // Both buttons stay inside a 16:9 screen's right edge (640 units from the middle).
-    Slide(*gpgs, {400.0f, -800.0f, 0.0f}, {400.0f, -200.0f, 0.0f});
+    Slide(*gpgs, {400.0f, -440.0f, 0.0f}, {400.0f, 160.0f, 0.0f});
     Button(rt, &gpgs->transform(), "Achievements", "ACHIEVEMENTS", {-110.0f, 0.0f}, {200.0f, 50.0f},
            [menu] { menu->AchievementsPressed(); }, 18.0f);
     Button(rt, &gpgs->transform(), "Leaderboards", "LEADERBOARDS", {110.0f, 0.0f}, {200.0f, 50.0f},

@@ -18,6 +18,7 @@
 #include "game/hud/okayButtonController.h"
 #include "game/hud/pauseButtonsController.h"
 #include "game/hud/trickDismissButton.h"
+#include "game/menus/MenuWidgets.h"
 #include "game/tricks/TrickLineText.h"
 
 namespace dirtline {
@@ -31,15 +32,10 @@ const glm::vec4 topTextBackColor{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 scorePlateColor{0.05f, 0.06f, 0.09f, 0.82f};
 
 // Panel depths: later ones draw over (and take touches before) earlier ones.
-enum Depth { hudDepth = 0, pauseButtonsDepth = 11, howToDepth = 12, tutorialDepth = 13,
+// The level score's plate draws over the level panel's card (depth 10): on a screen narrower
+// than 16:9 the plate reaches over the card's empty top corner, and would hide under it.
+enum Depth { hudDepth = 0, levelScoreDepth = 11, pauseButtonsDepth = 11, howToDepth = 12, tutorialDepth = 13,
              unlockDepth = 14, topTextDepth = 20, fadeDepth = 30 };
-
-engine::GameObject* Child(engine::Runtime& rt, const std::string& name, engine::GameObject* parent,
-                          glm::vec2 at = glm::vec2(0.0f)) {
-    engine::GameObject* o = rt.CreateObject(name, &parent->transform());
-    o->transform().SetLocalPosition(glm::vec3(at, 0.0f));
-    return o;
-}
 
 engine::UIPanel* AddPanel(engine::GameObject* o, int depth, bool enabled) {
     auto* panel = o->AddComponent<engine::UIPanel>();
@@ -48,32 +44,18 @@ engine::UIPanel* AddPanel(engine::GameObject* o, int depth, bool enabled) {
     return panel;
 }
 
+// The in-level words carry a drop shadow, so they read over bright sky and scenery.
 engine::UILabel* AddLabel(engine::GameObject* o, const std::string& text, float size, float width, int depth = 5) {
-    auto* label = o->AddComponent<engine::UILabel>();
-    label->text = text;
-    label->fontSize = size;
-    label->SetDimensions(width, size * 1.3f);
+    auto* label = AddMenuLabel(*o, text, size, width, glm::vec4(1.0f), depth);
     label->effectStyle = engine::UILabel::Effect::Shadow;
     label->effectDistance = {2.0f, -2.0f};
-    label->depth = depth;
     return label;
-}
-
-engine::UISprite* AddSprite(engine::GameObject* o, const std::string& sprite, glm::vec2 size, glm::vec4 color, int depth,
-                            bool sliced = false) {
-    auto* s = o->AddComponent<engine::UISprite>();
-    s->spriteName = sprite;
-    s->SetDimensions(size.x, size.y);
-    s->color = color;
-    s->depth = depth;
-    if (sliced) s->type = engine::UISprite::Type::Sliced;
-    return s;
 }
 
 // A marker that keeps its place against a side of the screen.
 engine::GameObject* Marker(engine::Runtime& rt, const std::string& name, engine::GameObject* root,
                            engine::UIAnchor::Side side, glm::vec2 offsetUnits) {
-    engine::GameObject* o = Child(rt, name, root);
+    engine::GameObject* o = MenuNode(rt, &root->transform(), name);
     auto* anchor = o->AddComponent<engine::UIAnchor>();
     anchor->side = side;
     // The offset is a fraction of each side: the height is always 720 units, the width follows
@@ -87,11 +69,11 @@ engine::GameObject* Marker(engine::Runtime& rt, const std::string& name, engine:
 // A button of the panels: a background the button colours, a label, a touch area, a pulse.
 engine::GameObject* PanelButton(engine::Runtime& rt, engine::GameObject* parent, const std::string& name,
                                 const std::string& text, glm::vec2 at, bool shown, bool dispatches = true) {
-    engine::GameObject* o = Child(rt, name, parent, at);
+    engine::GameObject* o = MenuNode(rt, &parent->transform(), name, at);
     const glm::vec2 size{230.0f, 70.0f};
-    engine::GameObject* back = Child(rt, "Background", o);
-    AddSprite(back, "card", size, buttonColor, 2, true);
-    AddLabel(Child(rt, "Label", o), text, 28.0f, size.x - 16.0f, 3);
+    engine::GameObject* back = MenuNode(rt, &o->transform(), "Background");
+    AddMenuSprite(*back, "card", size, buttonColor, 2);
+    AddLabel(MenuNode(rt, &o->transform(), "Label"), text, 28.0f, size.x - 16.0f, 3);
     auto* box = o->AddComponent<engine::UIBoxCollider>();
     box->matchWidget = false;
     box->size = glm::vec3(size, 0.0f);
@@ -176,7 +158,7 @@ void DressRidingControls(engine::Runtime& rt, engine::GameObject* uiRoot) {
                 std::string atlasName = n.substr(open + 1, close - open - 1);
                 if (atlasName == "trick_modifier_ONE") atlasName = "alt_trick_button1";
                 const bool inner = atlasName == "joystick_inner";
-                auto* drawn = AddSprite(&sprite, atlasName, glm::vec2(inner ? side * 0.5f : side), glm::vec4(1.0f), inner ? 2 : 1);
+                auto* drawn = AddMenuSprite(sprite, atlasName, glm::vec2(inner ? side * 0.5f : side), glm::vec4(1.0f), inner ? 2 : 1);
                 auto* anchor = sprite.AddComponent<engine::UIAnchor>();
                 anchor->side = engine::UIAnchor::Side::TopLeft;
                 anchor->relativeOffset = {r.x + r.z * 0.5f, -(r.y + r.w * 0.5f)};
@@ -186,9 +168,9 @@ void DressRidingControls(engine::Runtime& rt, engine::GameObject* uiRoot) {
                 const bool hasPressedLook = atlasName != "restart_button" && atlasName != "stop_recording_button" &&
                                             atlasName.rfind("joystick", 0) != 0;
                 if (!hasPressedLook) continue;
-                engine::GameObject* pressed = Child(rt, n.substr(0, close) + "_pressed)", &control);
+                engine::GameObject* pressed = MenuNode(rt, &control.transform(), n.substr(0, close) + "_pressed)");
                 look->pressedSprite =
-                    AddSprite(pressed, atlasName + "_pressed", glm::vec2(side), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), 2);
+                    AddMenuSprite(*pressed, atlasName + "_pressed", glm::vec2(side), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), 2);
                 auto* pAnchor = pressed->AddComponent<engine::UIAnchor>();
                 pAnchor->side = engine::UIAnchor::Side::TopLeft;
                 pAnchor->relativeOffset = anchor->relativeOffset;
@@ -198,12 +180,12 @@ void DressRidingControls(engine::Runtime& rt, engine::GameObject* uiRoot) {
 }
 
 void BuildTopText(engine::Runtime& rt, engine::GameObject* root) {
-    engine::GameObject* panel = Child(rt, "Top Text Panel", root);
+    engine::GameObject* panel = MenuNode(rt, &root->transform(), "Top Text Panel");
     AddPanel(panel, topTextDepth, true);
     engine::GameObject* in = Marker(rt, "challengeText_In", root, engine::UIAnchor::Side::Top, {0.0f, 80.0f});
     // The message rests in the strip above the level panel's top edge (90 units down), clear of it.
     engine::GameObject* shown = Marker(rt, "Top Text End Position", root, engine::UIAnchor::Side::Top, {0.0f, -46.0f});
-    engine::GameObject* text = Child(rt, "2. Top Text", panel);
+    engine::GameObject* text = MenuNode(rt, &panel->transform(), "2. Top Text");
     AddLabel(text, "", 46.0f, 900.0f, 6)->maxLineCount = 1;
     auto* tween = text->AddComponent<engine::TweenTransform>();
     tween->from = &in->transform();
@@ -211,8 +193,8 @@ void BuildTopText(engine::Runtime& rt, engine::GameObject* root) {
     tween->duration = 0.2f;
     tween->method = engine::UITweener::Method::EaseOut;
     tween->SetEnabled(false);
-    engine::GameObject* back = Child(rt, "Top Text Sprite", text);
-    AddSprite(back, "progress_bg", {760.0f, 62.0f}, topTextBackColor, 4, true)->SetEnabled(false);
+    engine::GameObject* back = MenuNode(rt, &text->transform(), "Top Text Sprite");
+    AddMenuSprite(*back, "progress_bg", {760.0f, 62.0f}, topTextBackColor, 4)->SetEnabled(false);
 }
 
 void BuildTrickLine(engine::Runtime& rt, engine::GameObject* root) {
@@ -231,10 +213,11 @@ void BuildTrickLine(engine::Runtime& rt, engine::GameObject* root) {
     // The level score sits over the sky: white on a dark plate, with a dark outline, so it
     // reads over any sky and scenery.
     engine::GameObject* level = Marker(rt, "levelScore", root, engine::UIAnchor::Side::TopLeft, {150.0f, -120.0f});
+    AddPanel(level, levelScoreDepth, true);
     auto* levelLabel = AddLabel(level, "0", 34.0f, 260.0f, 6);
     levelLabel->effectStyle = engine::UILabel::Effect::Outline;
     levelLabel->effectColor = scorePlateColor;
-    AddSprite(Child(rt, "Score Plate", level), "button", {200.0f, 52.0f}, scorePlateColor, 5, true);
+    AddMenuSprite(*MenuNode(rt, &level->transform(), "Score Plate"), "button", {200.0f, 52.0f}, scorePlateColor, 5);
 }
 
 void BuildPauseButtons(engine::Runtime& rt, engine::GameObject* root) {
@@ -243,7 +226,7 @@ void BuildPauseButtons(engine::Runtime& rt, engine::GameObject* root) {
     // below the level panel's card, whose bottom edge is 230 units above the screen's.
     constexpr float rowStep = 85.0f;
     Marker(rt, "Pause Buttons End Position", root, engine::UIAnchor::Side::Bottom, {0.0f, 95.0f});
-    engine::GameObject* panel = Child(rt, "Pause Buttons", root, {0.0f, -virtualHeight});
+    engine::GameObject* panel = MenuNode(rt, &root->transform(), "Pause Buttons", {0.0f, -virtualHeight});
     AddPanel(panel, pauseButtonsDepth, false);
     constexpr float left = -300.0f, middle = 0.0f, right = 300.0f;
     PanelButton(rt, panel, "levelSelectButton", "LEVELS", {left, 0.0f}, true);
@@ -260,13 +243,13 @@ void BuildPauseButtons(engine::Runtime& rt, engine::GameObject* root) {
 }
 
 void BuildUnlockCard(engine::Runtime& rt, engine::GameObject* root) {
-    engine::GameObject* panel = Child(rt, "Unlock Panel", root);
+    engine::GameObject* panel = MenuNode(rt, &root->transform(), "Unlock Panel");
     AddPanel(panel, unlockDepth, false);
-    engine::GameObject* card = Child(rt, "Challenge BG", panel);
-    AddSprite(card, "card", {620.0f, 340.0f}, cardColor, 0, true);
+    engine::GameObject* card = MenuNode(rt, &panel->transform(), "Challenge BG");
+    AddMenuSprite(*card, "card", {620.0f, 340.0f}, cardColor, 0);
     SlidingCard(card, {0.0f, -800.0f, 0.0f}, {0.0f, 20.0f, 0.0f}, 0.35f);
-    AddLabel(Child(rt, "Unlock Title", card, {0.0f, 120.0f}), "", 40.0f, 580.0f)->color = UIController::orange;
-    auto* details = AddLabel(Child(rt, "Unlock Details", card, {0.0f, 10.0f}), "", 26.0f, 560.0f);
+    AddLabel(MenuNode(rt, &card->transform(), "Unlock Title", {0.0f, 120.0f}), "", 40.0f, 580.0f)->color = UIController::orange;
+    auto* details = AddLabel(MenuNode(rt, &card->transform(), "Unlock Details", {0.0f, 10.0f}), "", 26.0f, 560.0f);
     details->SetDimensions(560.0f, 150.0f);
     details->maxLineCount = 5;
     engine::GameObject* okay = PanelButton(rt, card, "Okay Button", "OKAY!", {0.0f, -120.0f}, true, false);
@@ -275,12 +258,12 @@ void BuildUnlockCard(engine::Runtime& rt, engine::GameObject* root) {
 }
 
 void BuildTrickHowTo(engine::Runtime& rt, engine::GameObject* root) {
-    engine::GameObject* panel = Child(rt, "Trick Display Panel", root);
+    engine::GameObject* panel = MenuNode(rt, &root->transform(), "Trick Display Panel");
     AddPanel(panel, howToDepth, false);
-    engine::GameObject* card = Child(rt, "Trick How To Sprite", panel);
-    AddSprite(card, "card", {880.0f, 560.0f}, cardColor, 0, true);
+    engine::GameObject* card = MenuNode(rt, &panel->transform(), "Trick How To Sprite");
+    AddMenuSprite(*card, "card", {880.0f, 560.0f}, cardColor, 0);
     SlidingCard(card, {0.0f, -900.0f, 0.0f}, {0.0f, 10.0f, 0.0f}, 0.3f);
-    AddLabel(Child(rt, "How To Title", card, {0.0f, 230.0f}), "HOW TO TRICK", 40.0f, 800.0f)->color = UIController::orange;
+    AddLabel(MenuNode(rt, &card->transform(), "How To Title", {0.0f, 230.0f}), "HOW TO TRICK", 40.0f, 800.0f)->color = UIController::orange;
     const char* lines[] = {
         "PUMP: hold on the way down a slope, let go on the way up.",
         "LEAN: tilt to rotate the bike in the air and to land level.",
@@ -298,12 +281,12 @@ void BuildTrickHowTo(engine::Runtime& rt, engine::GameObject* root) {
         "R restarts, P pauses, H shows this card. A gamepad works too.",
     };
     // One set of words for touch players, one for keys; the input mode shows one of them.
-    engine::GameObject* touchWords = Child(rt, "Touch Hints", card);
-    engine::GameObject* keyWords = Child(rt, "Key Hints", card);
+    engine::GameObject* touchWords = MenuNode(rt, &card->transform(), "Touch Hints");
+    engine::GameObject* keyWords = MenuNode(rt, &card->transform(), "Key Hints");
     for (int i = 0; i < 6; ++i) {
         const glm::vec2 at{0.0f, 150.0f - 56.0f * static_cast<float>(i)};
-        AddLabel(Child(rt, "How To Line", touchWords, at), lines[i], 24.0f, 820.0f);
-        AddLabel(Child(rt, "How To Line", keyWords, at), keyLines[i], 24.0f, 820.0f);
+        AddLabel(MenuNode(rt, &touchWords->transform(), "How To Line", at), lines[i], 24.0f, 820.0f);
+        AddLabel(MenuNode(rt, &keyWords->transform(), "How To Line", at), keyLines[i], 24.0f, 820.0f);
     }
     auto* mode = root->AddComponent<InputModeDisplay>();
     mode->touchHints = touchWords;
@@ -313,13 +296,13 @@ void BuildTrickHowTo(engine::Runtime& rt, engine::GameObject* root) {
 }
 
 void BuildTutorialCard(engine::Runtime& rt, engine::GameObject* root) {
-    engine::GameObject* panel = Child(rt, "Tutorial Panel", root);
+    engine::GameObject* panel = MenuNode(rt, &root->transform(), "Tutorial Panel");
     AddPanel(panel, tutorialDepth, false);
-    engine::GameObject* card = Child(rt, "Trick Sprite", panel, {0.0f, 800.0f});
-    AddSprite(card, "card", {640.0f, 380.0f}, cardColor, 0, true);
+    engine::GameObject* card = MenuNode(rt, &panel->transform(), "Trick Sprite", {0.0f, 800.0f});
+    AddMenuSprite(*card, "card", {640.0f, 380.0f}, cardColor, 0);
     // The lesson's picture above its words, on one object that the tutorials fill.
-    engine::GameObject* lesson = Child(rt, "Tutorial Text", card, {0.0f, 20.0f});
-    AddSprite(lesson, "", {240.0f, 160.0f}, glm::vec4(1.0f), 1)->pivot = engine::UIWidget::Pivot::Bottom;
+    engine::GameObject* lesson = MenuNode(rt, &card->transform(), "Tutorial Text", {0.0f, 20.0f});
+    AddMenuSprite(*lesson, "", {240.0f, 160.0f}, glm::vec4(1.0f), 1)->pivot = engine::UIWidget::Pivot::Bottom;
     auto* words = AddLabel(lesson, "", 26.0f, 580.0f);
     words->pivot = engine::UIWidget::Pivot::Top;
     words->SetDimensions(580.0f, 110.0f);
@@ -332,7 +315,7 @@ void BuildTutorialCard(engine::Runtime& rt, engine::GameObject* root) {
 void BuildLevelHud(engine::Runtime& rt, engine::GameObject* uiRoot) {
     auto* root = uiRoot->AddComponent<engine::UIRoot>();
     root->manualHeight = static_cast<int>(virtualHeight);
-    Child(rt, "Camera", uiRoot)->AddComponent<engine::UICamera>();
+    MenuNode(rt, &uiRoot->transform(), "Camera")->AddComponent<engine::UICamera>();
 
     DressRidingControls(rt, uiRoot);
     BuildTrickLine(rt, uiRoot);
@@ -342,9 +325,9 @@ void BuildLevelHud(engine::Runtime& rt, engine::GameObject* uiRoot) {
     BuildUnlockCard(rt, uiRoot);
     BuildTopText(rt, uiRoot);
 
-    engine::GameObject* fade = Child(rt, "FadeOut Panel", uiRoot);
+    engine::GameObject* fade = MenuNode(rt, &uiRoot->transform(), "FadeOut Panel");
     AddPanel(fade, fadeDepth, true);
-    AddSprite(Child(rt, "FadeOutSprite", fade), "white", {8000.0f, 8000.0f}, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), 0);
+    AddMenuSprite(*MenuNode(rt, &fade->transform(), "FadeOutSprite"), "white", {8000.0f, 8000.0f}, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), 0);
 
     // A tap anywhere dismisses the start-of-level details; off until they are up.
     auto* catcher = uiRoot->AddComponent<engine::UIBoxCollider>();

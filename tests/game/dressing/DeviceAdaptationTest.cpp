@@ -22,6 +22,7 @@
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UISystem.h"
+#include "game/dressing/MainMenuShadowAdjust.h"
 #include "game/dressing/ShadowDistanceAdjuster.h"
 #include "game/dressing/atlasSwitcher.h"
 #include "game/dressing/menu_background_controller.h"
@@ -115,6 +116,17 @@ TEST_F(Dressing, TheShadowDistanceIsTheCameraDistancePlusAHundredUnlessQualityIs
     prefs->SetInt(StorageKeys::graphicsQuality, 1);
     rt.RunFrames(1);
     EXPECT_FLOAT_EQ(engine::QualitySettings::shadowDistance, 0.0f);
+    engine::QualitySettings::shadowDistance = 150.0f;
+}
+
+TEST_F(Dressing, TheMainMenusShadowsFollowTheRiderModelNotThePlayer) {
+    auto* camera = rt.CreateObject("Main Camera");
+    rt.CreateObject("2. Player")->transform().SetPosition({0.0f, 0.0f, -18.0f});
+    rt.CreateObject("Rider Model")->transform().SetPosition({0.0f, 0.0f, 14.0f});
+    camera->transform().SetPosition({0.0f, 0.0f, -6.0f});
+    rt.CreateObject("Dressing")->AddComponent<MainMenuShadowAdjust>();
+    rt.RunFrames(1);
+    EXPECT_FLOAT_EQ(engine::QualitySettings::shadowDistance, 120.0f);  // 20 to the rider, not 12 to the player
     engine::QualitySettings::shadowDistance = 150.0f;
 }
 

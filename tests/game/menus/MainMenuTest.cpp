@@ -85,6 +85,36 @@ TEST_F(MainMenuTest, TheHiddenRowsStayOutOfSightOnTallerWindows) {
     engine::Screen::height = 720;
 }
 
+// The game-services and maker buttons keep their distance from the bottom edge on every window
+// shape: taller windows show more units below the middle, and buttons placed from the middle
+// rose into the rider's feet there.
+TEST_F(MainMenuTest, TheCornerButtonsKeepTheirPlaceAboveTheBottomEdge) {
+    struct Shape {
+        int w, h;
+    };
+    auto unitsAboveBottom = [](const char* name, int screenHeight) {
+        auto* w = engine::GameObject::Find(name)->GetComponent<engine::UIWidget>();
+        const float ppu = w->gameObject().GetComponentInParent<engine::UIRoot>()->pixelsPerUnit();
+        float lowest = 0.0f;
+        for (glm::vec2 c : w->ScreenCorners()) lowest = std::max(lowest, c.y);
+        return (static_cast<float>(screenHeight) - lowest) / ppu;
+    };
+    OpenMainMenu();
+    const float achievements = unitsAboveBottom("Achievements", 720);
+    const float maker = unitsAboveBottom("Corvidworks", 720);
+    EXPECT_NEAR(achievements, 135.0f, 2.0f);
+    for (Shape shape : {Shape{1024, 768}, Shape{1280, 1024}, Shape{2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        engine::Screen::width = shape.w;
+        engine::Screen::height = shape.h;
+        OpenMainMenu();
+        EXPECT_NEAR(unitsAboveBottom("Achievements", shape.h), achievements, 1.0f);
+        EXPECT_NEAR(unitsAboveBottom("Corvidworks", shape.h), maker, 1.0f);
+    }
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
+}
+
 TEST_F(MainMenuTest, TheEntranceStartsWithTheLogoHidden) {
     Open("Main Menu", 1);
     EXPECT_TRUE(Menu()->startTweenPlayed);

@@ -688,5 +688,44 @@ TEST(LevelHud, TheButtonRowsKeepOneMarginBelowTheLevelPanel) {
     engine::Screen::dpi = 96.0f;
 }
 
+// On screens narrower than 16:9 the paused level panel's card reaches the level score's plate in
+// the top-left corner; the plate (and its score) must draw over the card, not under it.
+TEST(LevelHud, TheLevelScoreDrawsOverThePausedLevelPanelOnNarrowScreens) {
+    struct Shape {
+        int w, h;
+    };
+    for (Shape shape : {Shape{1024, 768}, Shape{1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        engine::Screen::width = shape.w;
+        engine::Screen::height = shape.h;
+        engine::Screen::dpi = 0.0f;
+        {
+            HudRun run;
+            ASSERT_TRUE(run.ready());
+            run.Pause();
+            engine::GameObject::Find("Middle Text")->transform().SetPosition(HudRun::At("Middle Text End Position"));
+            auto rect = [](engine::UIWidget* w) {
+                auto c = w->ScreenCorners();
+                return glm::vec4(std::min(c[0].x, c[2].x), std::max(c[0].x, c[2].x), std::min(c[0].y, c[2].y),
+                                 std::max(c[0].y, c[2].y));
+            };
+            auto* plate = engine::GameObject::Find("levelScore/Score Plate")->GetComponent<engine::UISprite>();
+            auto* card = engine::GameObject::Find("Middle Text Background")->GetComponent<engine::UISprite>();
+            const glm::vec4 p = rect(plate), c = rect(card);
+            ASSERT_TRUE(p.x < c.y && c.x < p.y && p.z < c.w && c.z < p.w) << "the plate and the card meet";
+            auto* cardPanel = card->GetComponentInParent<engine::UIPanel>();
+            ASSERT_NE(cardPanel, nullptr);
+            for (engine::UIWidget* w : {static_cast<engine::UIWidget*>(plate), static_cast<engine::UIWidget*>(run.ui->levelScore)}) {
+                auto* panel = w->GetComponentInParent<engine::UIPanel>();
+                ASSERT_NE(panel, nullptr) << w->gameObject().name;
+                EXPECT_GT(panel->depth, cardPanel->depth) << w->gameObject().name;
+            }
+        }
+    }
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
+    engine::Screen::dpi = 96.0f;
+}
+
 }  // namespace
 }  // namespace dirtline::testing
