@@ -19,11 +19,22 @@ void TrailRenderer::LateUpdate() {
 }
 
 void TrailRenderer::BuildRibbon(const glm::vec3& viewer, Mesh& into) const {
-    into.Clear();
-    if (points_.size() < 2) return;
+    // The mesh's lists are emptied, not dropped, so a ribbon rebuilt every frame into the same
+    // mesh reuses their room.
+    into.vertices.clear();
+    into.normals.clear();
+    into.uv.clear();
+    into.colors.clear();
+    std::vector<int>& tris = triangles_;
+    tris.clear();
+    into.SetSubMeshCount(1);
+    if (points_.size() < 2) {
+        into.SetTriangles(tris, 0);
+        into.RecalculateBounds();
+        return;
+    }
     const float now = Time::time;
     const size_t n = points_.size();
-    std::vector<int> tris;
     for (size_t i = 0; i < n; ++i) {
         const glm::vec3& p = points_[i].position;
         glm::vec3 along = points_[std::min(i + 1, n - 1)].position - points_[i == 0 ? 0 : i - 1].position;
@@ -46,7 +57,6 @@ void TrailRenderer::BuildRibbon(const glm::vec3& viewer, Mesh& into) const {
             tris.insert(tris.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
         }
     }
-    into.SetSubMeshCount(1);
     into.SetTriangles(tris, 0);
     into.RecalculateBounds();
 }

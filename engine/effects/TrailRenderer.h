@@ -4,6 +4,7 @@
 // the ribbon narrows from startWidth to endWidth and fades from startColor to endColor
 // along its age. The ribbon turns to face the camera. Clear() drops every point (a reset).
 #include <deque>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -40,6 +41,7 @@ private:
     };
     std::deque<Point> points_;
     std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
+    mutable std::vector<int> triangles_;  // the ribbon's index list, kept from frame to frame
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/FileIO.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlShaders.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Overlay.h"
@@ -25,161 +27,6 @@
 namespace engine {
 
 namespace {
-
-// Mesh texture coordinates put (0, 0) at the bottom left of the image; texture rows are
-// stored from the top, hence the 1 - v.
-const char* kMainVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform vec2 uTexScale;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vColor = aColor;
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    vUv = vec2(aUv.x * uTexScale.x, 1.0 - aUv.y * uTexScale.y);
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kMainFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-uniform sampler2D uTex;
-uniform sampler2D uBlob;
-uniform vec4 uColor;
-uniform vec4 uHorizon;
-uniform int uLit;
-uniform int uSky;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform int uProjCount;
-uniform mat4 uProj[4];
-uniform vec3 uProjDir[4];
-uniform float uProjStrength[4];
-uniform vec3 uCamPos;
-uniform float uShadowDistance;
-uniform int uLmOn;
-uniform sampler2D uLightmap;
-uniform vec4 uLmOrigin;  // plane map's x and y, top map's z, texel size
-uniform vec4 uLmSize;    // width, plane rows, top rows, all rows
-uniform vec4 uLmDepth;   // the plane map's depth band (near, far), the top map's height base and range
-const float kSunShare = 0.4;  // of the ambient light, the part that comes from the sun's side
-const float kLeastBaked = 0.3;  // even a cave's back keeps this much of the light, to ride by
-// The baked light (sky, sun) at a point: 1 where nothing was in the way, and outside the maps.
-// The plane map lights the riding plane's depths; a surface facing up that lies on the ground
-// the top map was baked on takes the top map's texel there instead.
-vec2 Baked(vec3 p, vec3 n) {
-    vec2 light = vec2(1.0);
-    float fx = (p.x - uLmOrigin.x) / uLmOrigin.w;
-    if (fx < 0.0 || fx > uLmSize.x) return light;
-    float u = fx / uLmSize.x;
-    float fy = (p.y - uLmOrigin.y) / uLmOrigin.w;
-    if (fy >= 0.0 && fy <= uLmSize.y) {
-        float band = smoothstep(uLmDepth.x - 2.0, uLmDepth.x, p.z) * (1.0 - smoothstep(uLmDepth.y, uLmDepth.y + 2.0, p.z));
-        float v = clamp(uLmSize.y - fy, 0.5, uLmSize.y - 0.5) / uLmSize.w;
-        light = mix(vec2(1.0), texture(uLightmap, vec2(u, v)).rg, band);
-    }
-    float fz = (p.z - uLmOrigin.z) / uLmOrigin.w;
-    if (uLmSize.z > 0.0 && n.y > 0.3 && fz >= 0.0 && fz <= uLmSize.z) {
-        vec4 top = texture(uLightmap, vec2(u, (uLmSize.y + clamp(fz, 0.5, uLmSize.z - 0.5)) / uLmSize.w));
-        float h = uLmDepth.z + (top.b * 65280.0 + top.a * 255.0) / 65535.0 * uLmDepth.w;
-        float w = smoothstep(0.3, 0.7, n.y) * (1.0 - smoothstep(0.35, 0.8, abs(p.y - h)));
-        light = mix(light, top.rg, w);
-    }
-    return light;
-}
-void main() {
-    // A sky on a backdrop mesh shades from the horizon colour at its bottom edge to its colour at the top.
-    vec4 tint = uSky == 1 ? mix(uHorizon, uColor, clamp(1.0 - vUv.y, 0.0, 1.0)) : uColor;
-    vec4 c = texture(uTex, vUv) * tint * vColor;
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 rgb = c.rgb;
-    if (uLit == 1 && uLmOn == 1) {
-        vec2 b = mix(vec2(kLeastBaked), vec2(1.0), Baked(vWorld, n));
-        rgb = c.rgb * (uAmbient * mix(b.x, b.y, kSunShare) + uLightColor * max(dot(n, -uLightDir), 0.0) * b.y);
-    } else if (uLit == 1) {
-        rgb = c.rgb * (uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0));
-    }
-    float shade = 1.0;
-    float camFade = clamp((uShadowDistance - distance(uCamPos, vWorld)) / max(uShadowDistance * 0.1, 0.001), 0.0, 1.0);
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uProjCount) break;
-        vec4 p = uProj[i] * vec4(vWorld, 1.0);
-        vec3 q = p.xyz / p.w;
-        if (abs(q.x) <= 1.0 && abs(q.y) <= 1.0 && q.z >= -1.0 && q.z <= 1.0 && dot(n, uProjDir[i]) < 0.0) {
-            float a = texture(uBlob, q.xy * 0.5 + 0.5).a;
-            float depthFade = 1.0 - smoothstep(0.6, 1.0, q.z * 0.5 + 0.5);
-            shade *= 1.0 - uProjStrength[i] * a * depthFade * camFade;
-        }
-    }
-    fragColor = vec4(rgb * shade, c.a);
-}
-)";
-
-const char* kSkyVertex = R"(
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(
-in vec2 vNdc;
-out vec4 fragColor;
-uniform mat4 uInvViewProj;
-uniform vec4 uTop;
-uniform vec4 uHorizon;
-uniform sampler2D uTex;
-void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float t = smoothstep(-0.05, 0.45, dir.y);
-    vec2 uv = vec2(vNdc.x * 0.5 + 0.5, 0.5 - vNdc.y * 0.5);
-    fragColor = mix(uHorizon, uTop, t) * texture(uTex, uv);
-}
-)";
-
-// Overlay positions are pixels from the top left; its texture coordinates (0, 0) are the
-// image's top left.
-const char* kOverlayVertex = R"(
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-const char* kOverlayFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-uniform sampler2D uTex;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
-)";
 
 struct GpuTexture {
     GLuint id = 0;
@@ -250,8 +97,12 @@ void GlRenderer::Release() {
     glDeleteVertexArrays(1, &overlayVao_);
     glDeleteBuffers(1, &overlayVbo_);
     meshes_.clear();
-    mainProgram_.Release();
-    skyProgram_.Release();
+    for (GlProgram& p : surfaces_) p.Release();
+    surfaceFailed_.fill(false);
+    surfaceCameraPass_.fill(0);
+    current_ = nullptr;
+    currentFeatures_ = ~0u;
+    for (GlProgram& p : skyPrograms_) p.Release();
     overlayProgram_.Release();
     fbo_ = colorRb_ = depthRb_ = emptyVao_ = overlayVao_ = overlayVbo_ = 0;
     targetW_ = targetH_ = 0;
@@ -267,9 +118,14 @@ bool GlRenderer::Initialise() {
     gles = !epoxy_is_desktop_gl();
     header_ = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     Log::Info("Renderer", "GL " + std::string(version ? version : "?") + " on " + rendererName);
-    if (!mainProgram_.Build(header_, kMainVertex, kMainFragment, "lit") ||
-        !skyProgram_.Build(header_, kSkyVertex, kSkyFragment, "sky") ||
-        !overlayProgram_.Build(header_, kOverlayVertex, kOverlayFragment, "overlay"))
+    // The shader with every part is built now, so a driver that cannot build it is known at
+    // once; the variants follow as draws first need them.
+    constexpr unsigned kFull = glshaders::kSurfaceVariants - 1;
+    if (!Surface(kFull) ||
+        !skyPrograms_[0].Build(header_ + glshaders::SurfaceDefines(0), glshaders::kSkyVertex, glshaders::kSkyFragment, "sky") ||
+        !skyPrograms_[1].Build(header_ + glshaders::SurfaceDefines(glshaders::kTextured), glshaders::kSkyVertex,
+                               glshaders::kSkyFragment, "textured sky") ||
+        !overlayProgram_.Build(header_, glshaders::kOverlayVertex, glshaders::kOverlayFragment, "overlay"))
         return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &overlayVao_);
@@ -353,16 +209,23 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     std::vector<uint32_t>& indices = uploadIndices_;
     indices.clear();
     g.submeshes.clear();
+    g.submeshFacesUp.clear();
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
         size_t start = indices.size();
         const auto& tris = mesh->GetTriangles(s);
+        bool up = false;
         for (size_t i = 0; i + 2 < tris.size(); i += 3) {
             bool ok = true;
             for (size_t k = 0; k < 3; ++k) ok = ok && tris[i + k] >= 0 && static_cast<size_t>(tris[i + k]) < n;
             if (!ok) continue;  // a bad index would read past the vertex buffer
-            for (size_t k = 0; k < 3; ++k) indices.push_back(static_cast<uint32_t>(tris[i + k]));
+            for (size_t k = 0; k < 3; ++k) {
+                const auto v = static_cast<size_t>(tris[i + k]);
+                indices.push_back(static_cast<uint32_t>(v));
+                up = up || data[v * 12 + 4] > 0.0f;
+            }
         }
         g.submeshes.push_back({start * sizeof(uint32_t), static_cast<int>(indices.size() - start)});
+        g.submeshFacesUp.push_back(up);
     }
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
@@ -408,6 +271,7 @@ void GlRenderer::Render() {
     if (!ready_) return;
     auto started = std::chrono::steady_clock::now();
     lastDrawCalls = 0;
+    variantsUsed_ = 0;
     int w = Screen::requestedWidth > 0 ? Screen::requestedWidth : outputW_;
     int h = Screen::requestedHeight > 0 ? Screen::requestedHeight : outputH_;
     Screen::width = w;
@@ -434,6 +298,7 @@ void GlRenderer::Render() {
                 ++it;
             }
         }
+    lastSurfaceVariants = std::popcount(variantsUsed_);
     lastRenderCpuSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
@@ -455,7 +320,34 @@ void GlRenderer::DrawCamera(Camera& camera, RenderScene& scene, int targetW, int
     } else if (camera.clearFlags == Camera::ClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    if (camera.clearFlags == Camera::ClearFlags::Skybox && camera.skyMaterial) DrawSky(camera, *camera.skyMaterial);
+
+    // This camera's shared surface state; each program takes it when first used below.
+    ++cameraPass_;
+    CameraState& cs = cameraState_;
+    cs.viewProj = viewProj;
+    Light* light = scene.light();
+    cs.lightDir = light ? glm::normalize(light->direction()) : glm::vec3(0, -1, 0);
+    cs.lightColor = light ? glm::vec3(light->color) * light->intensity : glm::vec3(0.0f);
+    cs.ambient = glm::vec3(RenderSettings::ambientLight);
+    cs.camPos = camPos;
+    cs.shadowDistance = QualitySettings::shadowDistance;
+    cs.projectorCount = 0;
+    std::array<std::optional<Frustum>, 4> beams;  // the projectors' volumes, to find the draws they reach
+    for (Projector* p : scene.projectors()) {
+        if (cs.projectorCount == 4) break;
+        auto i = static_cast<size_t>(cs.projectorCount++);
+        cs.proj[i] = p->viewProjection();
+        cs.projDir[i] = glm::normalize(p->transform().forward());
+        cs.projStrength[i] = p->strength();
+        beams[i].emplace(cs.proj[i]);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    Texture* blob = blob_.get();
+    if (!scene.projectors().empty() && scene.projectors()[0]->material && scene.projectors()[0]->material->mainTexture)
+        blob = scene.projectors()[0]->material->mainTexture.get();
+    glBindTexture(GL_TEXTURE_2D, TextureId(blob));
+    BindLightmap();
+    glActiveTexture(GL_TEXTURE0);
 
     // Gather this camera's draws.
     Frustum frustum(viewProj);
@@ -465,10 +357,8 @@ void GlRenderer::DrawCamera(Camera& camera, RenderScene& scene, int targetW, int
     opaque.clear();
     transparent.clear();
     static Material fallback("Default", Material::Shader::Lit);
-    auto depthOf = [&](const Bounds& b) {
-        return camera.transparencySortMode == Camera::TransparencySortMode::Orthographic ? glm::dot(b.center - camPos, camFwd)
-                                                                                         : glm::length(b.center - camPos);
-    };
+    const bool orthographicSort = camera.transparencySortMode == Camera::TransparencySortMode::Orthographic;
+    const glm::vec3 fwdAbs = glm::abs(camFwd);
     int found = 0;
     auto add = [&](const std::shared_ptr<Mesh>& mesh, const glm::mat4& model, const std::shared_ptr<Material>* mats,
                    size_t matCount) {
@@ -477,11 +367,37 @@ void GlRenderer::DrawCamera(Camera& camera, RenderScene& scene, int targetW, int
         bool hasBounds = mesh->bounds().extents != glm::vec3(0.0f);
         if (hasBounds && !frustum.Visible(b)) return;
         GpuMesh* g = Upload(mesh);
+        const float along = glm::dot(b.center - camPos, camFwd);
+        const float depth = orthographicSort ? along : glm::length(b.center - camPos);
+        const float nearDepth = along - glm::dot(b.extents, fwdAbs);
+        // A model that only scales each axis by a positive amount keeps which way normals point.
+        const bool keepsUp = model[0][1] == 0.0f && model[0][2] == 0.0f && model[1][0] == 0.0f && model[1][2] == 0.0f &&
+                             model[2][0] == 0.0f && model[2][1] == 0.0f && model[0][0] > 0.0f && model[1][1] > 0.0f &&
+                             model[2][2] > 0.0f;
+        // A blob shadow shows only inside its projector's volume: a draw outside every volume
+        // needs none of the shadow work.
+        bool shadowed = false;
+        for (int i = 0; i < cs.projectorCount && !shadowed; ++i)
+            shadowed = !hasBounds || beams[static_cast<size_t>(i)]->Visible(b);
         for (int s = 0; s < static_cast<int>(g->submeshes.size()); ++s) {
             if (g->submeshes[static_cast<size_t>(s)].second == 0) continue;
             Material* m = matCount == 0 ? &fallback : mats[std::min(static_cast<size_t>(s), matCount - 1)].get();
             if (!m) m = &fallback;
-            Draw d{g, s, m, model, depthOf(b), found++};
+            unsigned features = 0;
+            // Interpolated between normals that all point level or down, a normal never points up,
+            // so the ground-top map cannot apply; a turned or two-sided surface is not judged.
+            const bool facesUp = m->doubleSided || !keepsUp || g->submeshFacesUp[static_cast<size_t>(s)];
+            if (facesUp) features |= glshaders::kFacesUp;
+            unsigned kind = 0;
+            if (m->shader == Material::Shader::Lit) kind = glshaders::kLit;
+            if (m->shader == Material::Shader::Sky) kind = glshaders::kSkyTint;
+            const unsigned reference = kind | glshaders::kTextured | glshaders::kShadowed | glshaders::kFacesUp |
+                                       (kind == glshaders::kLit && cs.baked ? glshaders::kBaked : 0u);
+            features |= kind;
+            if (kind == glshaders::kLit && BakedLightReaches(b, hasBounds, facesUp)) features |= glshaders::kBaked;
+            if (m->mainTexture) features |= glshaders::kTextured;
+            if (shadowed) features |= glshaders::kShadowed;
+            Draw d{g, s, m, model, depth, nearDepth, found++, features, reference};
             (m->transparent ? transparent : opaque).push_back(d);
         }
     };
@@ -494,10 +410,12 @@ void GlRenderer::DrawCamera(Camera& camera, RenderScene& scene, int targetW, int
     }
     for (auto& batch : scene.batches()) add(batch.mesh, glm::mat4(1.0f), &batch.material, 1);
 
-    // Ties keep the order the draws were found in (a plain sort needs no scratch memory).
+    // Opaque draws go nearest first, so the depth test turns away what lies behind them before
+    // it is shaded. Ties keep the order the draws were found in (a plain sort needs no scratch
+    // memory).
     std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
         if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
-        if (a.material != b.material) return a.material < b.material;
+        if (a.nearDepth != b.nearDepth) return a.nearDepth < b.nearDepth;
         return a.order < b.order;
     });
     std::sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) {
@@ -506,50 +424,18 @@ void GlRenderer::DrawCamera(Camera& camera, RenderScene& scene, int targetW, int
         return a.order < b.order;
     });
 
-    // Per-camera state of the lit program.
-    mainProgram_.Use();
-    mainProgram_.Set("uViewProj", viewProj);
-    mainProgram_.Set("uTex", 0);
-    mainProgram_.Set("uBlob", 1);
-    Light* light = scene.light();
-    glm::vec3 lightDir = light ? glm::normalize(light->direction()) : glm::vec3(0, -1, 0);
-    glm::vec3 lightColor = light ? glm::vec3(light->color) * light->intensity : glm::vec3(0.0f);
-    mainProgram_.Set("uLightDir", lightDir);
-    mainProgram_.Set("uLightColor", lightColor);
-    mainProgram_.Set("uAmbient", glm::vec3(RenderSettings::ambientLight));
-    mainProgram_.Set("uCamPos", camPos);
-    mainProgram_.Set("uShadowDistance", QualitySettings::shadowDistance);
-    static const char* const projNames[4] = {"uProj[0]", "uProj[1]", "uProj[2]", "uProj[3]"};
-    static const char* const projDirNames[4] = {"uProjDir[0]", "uProjDir[1]", "uProjDir[2]", "uProjDir[3]"};
-    static const char* const projStrengthNames[4] = {"uProjStrength[0]", "uProjStrength[1]", "uProjStrength[2]",
-                                                     "uProjStrength[3]"};
-    int pc = 0;
-    for (Projector* p : scene.projectors()) {
-        if (pc == 4) break;
-        mainProgram_.Set(projNames[pc], p->viewProjection());
-        mainProgram_.Set(projDirNames[pc], glm::normalize(p->transform().forward()));
-        mainProgram_.Set(projStrengthNames[pc], p->strength());
-        ++pc;
-    }
-    mainProgram_.Set("uProjCount", pc);
-    glActiveTexture(GL_TEXTURE1);
-    Texture* blob = blob_.get();
-    if (!scene.projectors().empty() && scene.projectors()[0]->material && scene.projectors()[0]->material->mainTexture)
-        blob = scene.projectors()[0]->material->mainTexture.get();
-    glBindTexture(GL_TEXTURE_2D, TextureId(blob));
-    BindLightmap();
-    glActiveTexture(GL_TEXTURE0);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const Draw& d : opaque) DrawOne(d, viewProj);
+    for (const Draw& d : opaque) DrawOne(d);
+    // The sky goes behind the opaque scene, where nothing else was drawn.
+    if (camera.clearFlags == Camera::ClearFlags::Skybox && camera.skyMaterial) DrawSky(camera, *camera.skyMaterial);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Draw& d : transparent) DrawOne(d, viewProj);
+    for (const Draw& d : transparent) DrawOne(d);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
@@ -560,8 +446,8 @@ void GlRenderer::BindLightmap() {
     // A map wider than this device can sample is left out (the level draws without it).
     lastLightmapBound = baked && baked->lightmapFar && baked->lightmapFar->width() > 0 &&
                         baked->lightmapFar->width() <= maxTextureSize_ && baked->lightmapFar->height() <= maxTextureSize_;
-    mainProgram_.Set("uLmOn", lastLightmapBound ? 1 : 0);
-    mainProgram_.Set("uLightmap", 2);
+    CameraState& cs = cameraState_;
+    cs.baked = lastLightmapBound;
     glActiveTexture(GL_TEXTURE2);
     if (!lastLightmapBound) {
         glBindTexture(GL_TEXTURE_2D, TextureId(nullptr));
@@ -569,29 +455,99 @@ void GlRenderer::BindLightmap() {
     }
     const LightmapPlacement& p = baked->placement;
     glBindTexture(GL_TEXTURE_2D, TextureId(baked->lightmapFar.get()));
-    mainProgram_.Set("uLmOrigin", glm::vec4(p.origin, p.texel));
-    mainProgram_.Set("uLmSize", glm::vec4(static_cast<float>(p.width), static_cast<float>(p.planeRows),
-                                          static_cast<float>(p.topRows), static_cast<float>(p.planeRows + p.topRows)));
-    mainProgram_.Set("uLmDepth", glm::vec4(p.planeDepth, p.heightBase, p.heightRange));
+    cs.lmOrigin = glm::vec4(p.origin, p.texel);
+    cs.lmSize = glm::vec4(static_cast<float>(p.width), static_cast<float>(p.planeRows), static_cast<float>(p.topRows),
+                          static_cast<float>(p.planeRows + p.topRows));
+    cs.lmDepth = glm::vec4(p.planeDepth, p.heightBase, p.heightRange);
 }
 
-void GlRenderer::SetMaterialState(const Material& m) {
+bool GlRenderer::BakedLightReaches(const Bounds& b, bool hasBounds, bool facesUp) const {
+    const CameraState& cs = cameraState_;
+    if (!cs.baked) return false;
+    if (!hasBounds) return true;
+    // Outside the maps the baked light is 1, which is the light of a surface drawn without them.
+    // The margin keeps a surface whose edge lies on a map's edge with the map.
+    const float texel = cs.lmOrigin.w, margin = 0.01f;
+    const glm::vec3 lo = b.min(), hi = b.max();
+    if (hi.x < cs.lmOrigin.x - margin || lo.x > cs.lmOrigin.x + cs.lmSize.x * texel + margin) return false;
+    const bool plane = hi.y >= cs.lmOrigin.y - margin && lo.y <= cs.lmOrigin.y + cs.lmSize.y * texel + margin &&
+                       hi.z > cs.lmDepth.x - 2.0f - margin && lo.z < cs.lmDepth.y + 2.0f + margin;
+    const bool top = facesUp && cs.lmSize.z > 0.0f && hi.z >= cs.lmOrigin.z - margin &&
+                     lo.z <= cs.lmOrigin.z + cs.lmSize.z * texel + margin;
+    return plane || top;
+}
+
+GlProgram* GlRenderer::Surface(unsigned features) {
+    features &= glshaders::kSurfaceVariants - 1;
+    GlProgram& p = surfaces_[features];
+    if (p.id()) return &p;
+    if (surfaceFailed_[features]) return nullptr;
+    const std::string name = "surface " + std::to_string(features);
+    if (!p.Build(header_ + glshaders::SurfaceDefines(features), glshaders::kSurfaceVertex, glshaders::kSurfaceFragment,
+                 name.c_str())) {
+        surfaceFailed_[features] = true;
+        return nullptr;
+    }
+    return &p;
+}
+
+void GlRenderer::UseSurface(unsigned features, unsigned fallback) {
+    if (features == currentFeatures_ && current_ && surfaceCameraPass_[features] == cameraPass_) return;
+    GlProgram* p = Surface(features);
+    if (!p) {
+        features = fallback;
+        p = Surface(features);
+    }
+    current_ = p;
+    currentFeatures_ = features;
+    if (!p) return;
+    p->Use();
+    if (surfaceCameraPass_[features] == cameraPass_) return;
+    surfaceCameraPass_[features] = cameraPass_;
+    const CameraState& cs = cameraState_;
+    static const char* const projNames[4] = {"uProj[0]", "uProj[1]", "uProj[2]", "uProj[3]"};
+    static const char* const projDirNames[4] = {"uProjDir[0]", "uProjDir[1]", "uProjDir[2]", "uProjDir[3]"};
+    static const char* const projStrengthNames[4] = {"uProjStrength[0]", "uProjStrength[1]", "uProjStrength[2]",
+                                                     "uProjStrength[3]"};
+    p->Set("uViewProj", cs.viewProj);
+    p->Set("uTex", 0);
+    p->Set("uBlob", 1);
+    p->Set("uLightmap", 2);
+    p->Set("uLightDir", cs.lightDir);
+    p->Set("uLightColor", cs.lightColor);
+    p->Set("uAmbient", cs.ambient);
+    p->Set("uCamPos", cs.camPos);
+    p->Set("uShadowDistance", cs.shadowDistance);
+    for (size_t i = 0; i < static_cast<size_t>(cs.projectorCount); ++i) {
+        p->Set(projNames[i], cs.proj[i]);
+        p->Set(projDirNames[i], cs.projDir[i]);
+        p->Set(projStrengthNames[i], cs.projStrength[i]);
+    }
+    p->Set("uProjCount", cs.projectorCount);
+    p->Set("uLmOrigin", cs.lmOrigin);
+    p->Set("uLmSize", cs.lmSize);
+    p->Set("uLmDepth", cs.lmDepth);
+}
+
+void GlRenderer::SetMaterialState(GlProgram& program, const Material& m) {
     if (m.doubleSided)
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
-    mainProgram_.Set("uColor", m.color());
-    mainProgram_.Set("uLit", m.shader == Material::Shader::Lit ? 1 : 0);
-    mainProgram_.Set("uSky", m.shader == Material::Shader::Sky ? 1 : 0);
-    mainProgram_.Set("uHorizon", m.HasProperty("_HorizonColor") ? m.GetColor("_HorizonColor") : m.color());
-    mainProgram_.Set("uTexScale", m.mainTextureScale);
+    program.Set("uColor", m.color());
+    program.Set("uHorizon", m.HasProperty("_HorizonColor") ? m.GetColor("_HorizonColor") : m.color());
+    program.Set("uTexScale", m.mainTextureScale);
     glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture.get()));
 }
 
-void GlRenderer::DrawOne(const Draw& d, const glm::mat4&) {
-    SetMaterialState(*d.material);
-    mainProgram_.Set("uModel", d.model);
-    mainProgram_.Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(d.model))));
+void GlRenderer::DrawOne(const Draw& d) {
+    // A variant that does not build falls back to the material's whole shader (same pixels).
+    UseSurface(forceFullShader ? d.reference : d.features, d.reference);
+    if (!current_) return;
+    variantsUsed_ |= uint64_t{1} << currentFeatures_;
+    SetMaterialState(*current_, *d.material);
+    current_->Set("uModel", d.model);
+    current_->Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(d.model))));
     glBindVertexArray(d.mesh->vao);
     const auto& [offset, count] = d.mesh->submeshes[static_cast<size_t>(d.submesh)];
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
@@ -599,14 +555,18 @@ void GlRenderer::DrawOne(const Draw& d, const glm::mat4&) {
 }
 
 void GlRenderer::DrawSky(Camera& camera, const Material& sky) {
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, tested against the scene's depth but never writing it.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    skyProgram_.Use();
-    skyProgram_.Set("uInvViewProj", glm::inverse(camera.projectionMatrix() * camera.worldToCameraMatrix()));
-    skyProgram_.Set("uTop", sky.color());
-    skyProgram_.Set("uHorizon", sky.HasProperty("_HorizonColor") ? sky.GetColor("_HorizonColor") : sky.color());
-    skyProgram_.Set("uTex", 0);
+    GlProgram& program = skyPrograms_[sky.mainTexture ? 1 : 0];
+    program.Use();
+    currentFeatures_ = ~0u;
+    program.Set("uInvViewProj", glm::inverse(camera.projectionMatrix() * camera.worldToCameraMatrix()));
+    program.Set("uTop", sky.color());
+    program.Set("uHorizon", sky.HasProperty("_HorizonColor") ? sky.GetColor("_HorizonColor") : sky.color());
+    program.Set("uTex", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureId(sky.mainTexture.get()));
     glBindVertexArray(emptyVao_);

@@ -7,6 +7,7 @@
 // current, calls Initialise once, and tells it the window's drawable size each frame.
 #include <epoxy/gl.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 
 #include "engine/core/Subsystem.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/GlShaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -53,6 +55,11 @@ public:
     double lastRenderCpuSeconds = 0.0;  // CPU time of the last Render()
     int lastDrawCalls = 0;
     bool lastLightmapBound = false;  // the last camera drew with the scene's baked lightmap
+    int lastSurfaceVariants = 0;     // how many surface shader variants the last frame drew with
+    // Draw every surface with all of its material's shader (texture, baked light, ground-top
+    // map and blob shadows always run) instead of the lightest variant that gives its pixels:
+    // the reference the variants are checked against.
+    bool forceFullShader = false;
 
 private:
     struct GpuMesh {
@@ -60,6 +67,7 @@ private:
         uint64_t version = 0;
         GLuint vao = 0, vbo = 0, ebo = 0;
         std::vector<std::pair<size_t, int>> submeshes;  // byte offset, index count
+        std::vector<bool> submeshFacesUp;               // some vertex normal of it points up
         size_t vertexCapacity = 0, indexCapacity = 0;
     };
     struct Draw {
@@ -67,8 +75,24 @@ private:
         int submesh;
         Material* material;
         glm::mat4 model;
-        float depth;
-        int order;  // found in this order; breaks ties when sorting
+        float depth;      // of the bounds' centre: transparent draws go back to front by it
+        float nearDepth;  // of the bounds' nearest corner: opaque draws go front to back by it
+        int order;        // found in this order; breaks ties when sorting
+        unsigned features;   // the surface variant it is drawn with
+        unsigned reference;  // the variant of its material with every optional part kept
+    };
+    // What every surface program of one camera shares, set on a program when it is first used
+    // for that camera.
+    struct CameraState {
+        glm::mat4 viewProj{1.0f};
+        glm::vec3 lightDir{0.0f}, lightColor{0.0f}, ambient{0.0f}, camPos{0.0f};
+        float shadowDistance = 0.0f;
+        int projectorCount = 0;
+        glm::mat4 proj[4]{};
+        glm::vec3 projDir[4]{};
+        float projStrength[4]{};
+        bool baked = false;
+        glm::vec4 lmOrigin{0.0f}, lmSize{0.0f}, lmDepth{0.0f};
     };
 
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
@@ -76,15 +100,30 @@ private:
     void EnsureTarget(int width, int height);
     void DrawCamera(Camera& camera, RenderScene& scene, int targetW, int targetH);
     void DrawSky(Camera& camera, const Material& sky);
-    void DrawOne(const Draw& d, const glm::mat4& viewProj);
+    void DrawOne(const Draw& d);
+    // The surface program with these features, built on first use; none when it does not build.
+    GlProgram* Surface(unsigned features);
+    // Makes current_ the program of these features, or of fallback when that one does not build.
+    void UseSurface(unsigned features, unsigned fallback);
     void DrawOverlay(int width, int height);
-    void SetMaterialState(const Material& m);
+    void SetMaterialState(GlProgram& program, const Material& m);
+    // Whether the level's baked light can differ from 1 anywhere in these bounds.
+    bool BakedLightReaches(const Bounds& b, bool hasBounds, bool facesUp) const;
     void BindLightmap();
 
     Runtime& runtime_;
     bool ready_ = false;
     std::string header_;
-    GlProgram mainProgram_, skyProgram_, overlayProgram_;
+    std::array<GlProgram, glshaders::kSurfaceVariants> surfaces_;
+    std::array<bool, glshaders::kSurfaceVariants> surfaceFailed_{};
+    std::array<int, glshaders::kSurfaceVariants> surfaceCameraPass_{};  // the pass its camera state was set in
+    GlProgram* current_ = nullptr;
+    unsigned currentFeatures_ = ~0u;
+    int cameraPass_ = 0;
+    uint64_t variantsUsed_ = 0;  // this frame's, one bit each
+    CameraState cameraState_;
+    GlProgram skyPrograms_[2];  // plain, textured
+    GlProgram overlayProgram_;
     GLuint emptyVao_ = 0;
     GLuint overlayVao_ = 0, overlayVbo_ = 0;
     GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;

@@ -2,6 +2,9 @@
 // The 2D layer drawn over the scene each frame (the interface, on-screen controls, debug
 // text). Painters registered here add draw calls when the renderer asks, just before it
 // draws the overlay; headless runs can collect the same calls to check what would be shown.
+// The calls' vertex lists keep their room from frame to frame: a painter that asks for its
+// calls with NewCall fills lists that were already there, so a steady interface allocates
+// nothing.
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +41,9 @@ public:
     int AddPainter(Painter painter, int order = 0);
     void RemovePainter(int id);
     void Draw(OverlayDrawCall call) { calls_.push_back(std::move(call)); }
+    // An empty call at the end of the list (no texture, no clip, no vertices), its vertex list
+    // reused from an earlier frame. The reference holds until the next NewCall or Draw.
+    OverlayDrawCall& NewCall();
     // Clears the list, runs every painter, and returns what they drew.
     const std::vector<OverlayDrawCall>& Collect();
     const std::vector<OverlayDrawCall>& calls() const { return calls_; }
@@ -50,6 +56,8 @@ private:
     std::map<int, Entry> painters_;
     int nextId_ = 1;
     std::vector<OverlayDrawCall> calls_;
+    std::vector<std::vector<OverlayVertex>> spare_;  // vertex lists of the last frame's calls
+    std::vector<std::pair<int, int>> order_;         // (order, id) of the painters this frame
 };
 
 }  // namespace engine

@@ -109,36 +109,39 @@ void UIRoot::Gather(std::vector<DrawItem>& draws, std::vector<HitItem>& hits) co
     hits.clear();
     int order = 0, panels = 0;
     Visit(transform(), Context{}, transform().worldToLocalMatrix(), draws, hits, order, panels);
-    std::stable_sort(draws.begin(), draws.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+    // Every item's key holds the order it was found in, so a plain sort (which needs no scratch
+    // buffer) gives the same order a stable one would.
+    std::sort(draws.begin(), draws.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
 }
 
 void UIRoot::Paint(Overlay& overlay) const {
-    std::vector<DrawItem> draws;
-    std::vector<HitItem> hits;
-    Gather(draws, hits);
-    OverlayDrawCall call;
-    bool open = false;
-    for (const DrawItem& item : draws) {
-        UIGeometry geometry;
+    Gather(draws_, hits_);
+    OverlayDrawCall* call = nullptr;
+    for (const DrawItem& item : draws_) {
+        UIGeometry& geometry = geometry_;
+        geometry.texture.reset();
+        geometry.vertices.clear();
         item.widget->Fill(geometry);
-        if (geometry.empty()) continue;
-        if (open && (call.texture != geometry.texture || call.clip != item.clip)) {
-            overlay.Draw(std::move(call));
-            call = OverlayDrawCall{};
-            open = false;
-        }
-        if (!open) {
-            call.texture = geometry.texture;
-            call.clip = item.clip;
-            open = true;
-        }
-        for (OverlayVertex v : geometry.vertices) {
-            v.position = RootToScreen(glm::vec3(item.toRoot * glm::vec4(v.position, 0.0f, 1.0f)));
-            v.color.w *= item.panelAlpha;
-            call.vertices.push_back(v);
+        const std::vector<OverlayVertex>& vs = geometry.vertices;
+        for (size_t i = 0; i + 2 < vs.size(); i += 3) {
+            // Blending a triangle of alpha 0 leaves every pixel as it was.
+            if (vs[i].color.w * item.panelAlpha <= 0.0f && vs[i + 1].color.w * item.panelAlpha <= 0.0f &&
+                vs[i + 2].color.w * item.panelAlpha <= 0.0f)
+                continue;
+            if (call && (call->texture != geometry.texture || call->clip != item.clip)) call = nullptr;
+            if (!call) {
+                call = &overlay.NewCall();
+                call->texture = geometry.texture;
+                call->clip = item.clip;
+            }
+            for (size_t k = i; k < i + 3; ++k) {
+                OverlayVertex v = vs[k];
+                v.position = RootToScreen(glm::vec3(item.toRoot * glm::vec4(v.position, 0.0f, 1.0f)));
+                v.color.w *= item.panelAlpha;
+                call->vertices.push_back(v);
+            }
         }
     }
-    if (open) overlay.Draw(std::move(call));
 }
 
 void UIRoot::OnEnable() {

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/UIGeometry.h"
 
 namespace engine {
 
@@ -59,7 +60,9 @@ public:
     };
     // Everything shown and every enabled touch area, in drawing order.
     void Gather(std::vector<DrawItem>& draws, std::vector<HitItem>& hits) const;
-    // Adds this root's draw calls to the overlay.
+    // Adds this root's draw calls to the overlay. Triangles that are wholly transparent are
+    // left out (they would change no pixel), and the lists it builds with are kept from frame
+    // to frame.
     void Paint(Overlay& overlay) const;
 
     void OnEnable() override;
@@ -75,6 +78,10 @@ private:
                std::vector<HitItem>& hits, int& order, int& panels) const;
     glm::vec2 RootToScreen(const glm::vec3& p) const;
     int painter_ = 0;
+    // Painting's working lists, kept so a steady interface paints without allocating.
+    mutable std::vector<DrawItem> draws_;
+    mutable std::vector<HitItem> hits_;
+    mutable UIGeometry geometry_;
 };
 
 }  // namespace engine

@@ -82,3 +82,19 @@ TEST_F(TrailFixture, RibbonFacesTheViewerAndNarrowsAndFadesWithAge) {
     EXPECT_LT(glm::length(ribbon.vertices[0] - ribbon.vertices[1]), 0.4f * 0.5f);
     EXPECT_LT(ribbon.colors.front().w, 0.5f);
 }
+
+TEST_F(TrailFixture, ARibbonRebuiltIntoTheSameMeshKeepsItsRoomAndItsShape) {
+    runtime.RunFrames(20);
+    Mesh ribbon;
+    const glm::vec3 viewer = trail->transform().position() + glm::vec3(0, 0, -10);
+    trail->BuildRibbon(viewer, ribbon);
+    const std::vector<glm::vec3> before = ribbon.vertices;
+    const std::vector<int> triangles = ribbon.GetTriangles(0);
+    const glm::vec3* room = ribbon.vertices.data();
+    const int* indexRoom = ribbon.GetTriangles(0).data();
+    trail->BuildRibbon(viewer, ribbon);
+    EXPECT_EQ(ribbon.vertices, before);
+    EXPECT_EQ(ribbon.GetTriangles(0), triangles);
+    EXPECT_EQ(ribbon.vertices.data(), room);
+    EXPECT_EQ(ribbon.GetTriangles(0).data(), indexRoom);
+}

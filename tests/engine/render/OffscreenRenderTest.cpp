@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <tuple>
 
 #include "engine/core/Engine.h"
@@ -308,4 +309,99 @@ TEST_F(OffscreenRender, SetResolutionRendersAtTheAskedSizeAndScreenshotsKeepIt) 
     Screen::SetResolution(0, 0, false);
     Draw();
     EXPECT_EQ(w_, 64);
+}
+
+// The sky is painted behind the scene: opaque surfaces cover it, see-through ones blend over it.
+TEST_F(OffscreenRender, TheSkyShowsWhereNothingOpaqueIsAndThroughWhatIsSeeThrough) {
+    Camera* cam = MakeCamera({0, 0, 0, 1});
+    cam->clearFlags = Camera::ClearFlags::Skybox;
+    cam->skyMaterial = std::make_shared<Material>("sky", Material::Shader::Sky);
+    cam->skyMaterial->SetColor("_Color", {0, 0, 1, 1});
+    cam->skyMaterial->SetColor("_HorizonColor", {1, 1, 1, 1});
+    Draw();
+    const Rgb skyAt = At(44, 24);
+    Solid(Primitives::Quad({4, 4}), Flat({1, 0, 0, 1}), {-3, 0, 0});
+    Solid(Primitives::Quad({4, 4}), Flat({0, 1, 0, 0.5f}, true), {3, 0, 0});
+    Draw();
+    ExpectColor(20, 24, {255, 0, 0});
+    ExpectColor(44, 24, {skyAt.r / 2, 128 + skyAt.g / 2, skyAt.b / 2}, 2);
+    ExpectColor(32, 2, {0, 0, 255}, 4);  // above both: the sky
+}
+
+// Each draw is shaded by the lightest shader variant that gives its pixels; its material's
+// whole shader must give the same picture. The scene has one surface of every kind: lit and textured under
+// the baked light's plane and ground-top maps with a blob shadow on it, lit outside the maps,
+// unlit, and a sky-tinted backdrop.
+TEST_F(OffscreenRender, TheLighterShaderVariantsDrawWhatTheWholeShaderDraws) {
+    renderer_->SetOutputSize(160, 120);
+    Camera* cam = MakeCamera({0, 0, 0, 1}, {0, 4, -9});
+    cam->transform().SetEulerAngles({20, 0, 0});
+    cam->clearFlags = Camera::ClearFlags::Skybox;
+    cam->skyMaterial = std::make_shared<Material>("sky", Material::Shader::Sky);
+    cam->skyMaterial->SetColor("_Color", {0.2f, 0.4f, 0.9f, 1});
+    cam->skyMaterial->SetColor("_HorizonColor", {0.9f, 0.9f, 0.8f, 1});
+    RenderSettings::ambientLight = {0.4f, 0.4f, 0.4f, 1};
+    auto* sun = runtime_.CreateObject("sun");
+    sun->transform().SetEulerAngles({40, 30, 0});
+    auto* light = sun->AddComponent<Light>();
+    light->intensity = 0.7f;
+
+    std::vector<uint8_t> checker(8 * 8 * 4, 255);
+    for (size_t i = 0; i < 64; ++i)
+        if (((i % 8) + (i / 8)) % 2) checker[i * 4] = checker[i * 4 + 1] = 90;
+    auto textured = std::make_shared<Material>("ground", Material::Shader::Lit);
+    textured->mainTexture = Texture::FromPixels(8, 8, std::move(checker), "checker");
+    Solid(Primitives::Box({4, 1, 3}), textured, {0, 0, 0}, {0, 15, 0});
+    Solid(Primitives::Box({2, 2, 2}), std::make_shared<Material>("far lit", Material::Shader::Lit), {9, 0, 1});
+    Solid(Primitives::Quad({2, 2}), Flat({0.8f, 0.3f, 0.1f, 1}), {-6, 1, 0});
+    auto backdrop = std::make_shared<Material>("backdrop", Material::Shader::Sky);
+    backdrop->SetColor("_Color", {0.1f, 0.5f, 0.2f, 1});
+    backdrop->SetColor("_HorizonColor", {0.6f, 0.7f, 0.3f, 1});
+    Solid(Primitives::Quad({30, 6}), backdrop, {0, 1, 15});
+    auto* beam = runtime_.CreateObject("Blob Shadow Projector");
+    beam->transform().SetPosition({0.5f, 3, 0});
+    beam->transform().SetEulerAngles({90, 0, 0});
+    auto* projector = beam->AddComponent<Projector>();
+    projector->orthographicSize = 1.2f;
+    projector->material = Flat({0, 0, 0, 0.65f});
+
+    // A map over the box: the plane map darker to the left, the ground-top map in stripes,
+    // its height the box's top.
+    LightmapData baked;
+    baked.placement.origin = {-4, -2, -2};
+    baked.placement.texel = 1.0f;
+    baked.placement.width = 8;
+    baked.placement.planeRows = 4;
+    baked.placement.topRows = 4;
+    baked.placement.heightBase = 0.5f;
+    baked.placement.heightRange = 1.0f;
+    std::vector<uint8_t> px(8 * 8 * 4, 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* t = &px[static_cast<size_t>((y * 8 + x) * 4)];
+            t[0] = static_cast<uint8_t>(y < 4 ? 30 * x : (x % 2 ? 40 : 220));
+            t[1] = static_cast<uint8_t>(y < 4 ? 255 - 20 * x : (x % 2 ? 60 : 250));
+        }
+    baked.lightmapFar = Texture::FromPixels(8, 8, std::move(px), "baked");
+    LightmapSettings::lightmaps = {baked};
+
+    Draw();
+    const std::vector<uint8_t> variants = pixels_;
+    EXPECT_GE(renderer_->lastSurfaceVariants, 4);
+    renderer_->forceFullShader = true;
+    Draw();
+    EXPECT_EQ(renderer_->lastSurfaceVariants, 3);  // lit, unlit, sky-tinted: one each
+    ASSERT_EQ(variants.size(), pixels_.size());
+    int differing = 0, worst = 0;
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+        const int d = std::abs(int(variants[i]) - int(pixels_[i]));
+        differing += d > 0;
+        worst = std::max(worst, d);
+    }
+    EXPECT_LE(worst, 1) << differing << " channel values differ";
+    // The picture is not trivially the same: the box's lit, baked and shadowed top is there.
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < pixels_.size(); i += 4)
+        colours.insert(uint32_t(pixels_[i]) << 16 | uint32_t(pixels_[i + 1]) << 8 | pixels_[i + 2]);
+    EXPECT_GT(colours.size(), 50u);
 }

@@ -286,3 +286,28 @@ TEST_F(UIFixture, AnAtlasPaintedAtScaleTwoKeepsItsSpritesSizeOnScreen) {
         EXPECT_NE(error.find("scale"), std::string::npos) << error;
     }
 }
+
+// A widget faded out to nothing adds no triangles (they would change no pixel), and the
+// interface painted again frame after frame fills the vertex lists of the frame before.
+TEST_F(UIFixture, FadedOutWidgetsAddNothingAndRepaintingReusesTheLists) {
+    UISprite* shown = Box("Pause Sprite", {-100, 0}, {40, 40});
+    UISprite* faded = Box("Fade", {0, 0}, {4000, 4000});
+    faded->SetAlpha(0.0f);
+    auto& overlay = rt.Service<Overlay>();
+    auto vertexCount = [](const std::vector<OverlayDrawCall>& calls) {
+        size_t n = 0;
+        for (auto& c : calls) n += c.vertices.size();
+        return n;
+    };
+    EXPECT_EQ(vertexCount(overlay.Collect()), 6u);  // the shown sprite's quad only
+    faded->SetAlpha(0.01f);
+    EXPECT_EQ(vertexCount(overlay.Collect()), 12u);
+    faded->SetAlpha(0.0f);
+    shown->SetAlpha(1.0f);
+    ASSERT_EQ(overlay.Collect().size(), 1u);
+    const OverlayVertex* first = overlay.calls()[0].vertices.data();
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_EQ(overlay.Collect().size(), 1u);
+        EXPECT_EQ(overlay.calls()[0].vertices.data(), first) << "frame " << frame;
+    }
+}
