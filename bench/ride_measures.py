@@ -5,6 +5,9 @@ clearance), and for every landing (both wheels clear for 5 or more steps, then o
 the share of the speed along the ground that the bike keeps two steps after the landing.
 
     python3 bench/ride_measures.py GAME KEEP_DIR TAG [LEVEL...]
+
+With DIRTLINE_CONTENT_DIR set (the copy the scripts were made on), the game plays that copy's
+levels and the ground is measured from them too.
 """
 import csv, json, math, subprocess, sys, os, tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -52,11 +55,13 @@ def analyse(out, top):
 if __name__=='__main__':
     game=sys.argv[1]; base=sys.argv[2]; tag=sys.argv[3]; idents=sys.argv[4:] or sorted(os.listdir(base))
     env=dict(os.environ)
+    # The levels as the rides saw them: the content folder the game is given, else the committed one.
+    CONTENT=env.get('DIRTLINE_CONTENT_DIR') or os.path.join(ROOT, 'content')
     allw=0; allk=[]
     for ident in idents:
         entry=levelgen.catalogue().get(ident)
         fname = entry['levelFileName'] if entry else ident
-        level=json.load(open(os.path.join(ROOT, 'content', 'levels', fname + '.json')))
+        level=json.load(open(os.path.join(CONTENT, 'levels', fname + '.json')))
         if not os.path.exists(f'{base}/{ident}/report.json'): continue
         rep=json.load(open(f'{base}/{ident}/report.json'))
         out=f'{base}/{ident}/trace_{tag}.csv'

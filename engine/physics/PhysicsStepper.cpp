@@ -7,7 +7,10 @@ namespace engine {
 
 namespace {
 // How far a body may fall in one substep: a body falling faster gets more substeps, so it
-// never sinks far into what it lands on before its contacts are solved.
+// never sinks far into what it lands on before its contacts are solved. A shallower sink also
+// means a smaller push back out of the ground (a speed of depth × erp / step that the body
+// keeps), which at a landing is a few tenths of a metre per second: cutting finer changes the
+// ride by that much.
 constexpr float kFallPerSubstep = 0.035f;
 constexpr float kErp = 0.2f;  // Bullet's error reduction per step of 0.02 s
 }  // namespace
@@ -15,9 +18,11 @@ constexpr float kErp = 0.2f;  // Bullet's error reduction per step of 0.02 s
 PhysicsWorld::Stepper::Stepper(State& s, Contacts& c)
     : world(s.world), gravity(s.gravity), bodies(s.bodies), contacts(c) {}
 
-int PhysicsWorld::Stepper::SubstepsFor(float dt, int most) const {
+int PhysicsWorld::Stepper::SubstepsFor(float dt, int least, int most) const {
+    least = std::max(least, 1);
+    most = std::max(most, least);
     const float g = glm::length(gravity);
-    if (most <= 1 || !(g > 0.0f)) return std::max(most, 1);
+    if (most <= least || !(g > 0.0f)) return most;
     const btVector3 down = ToBt(gravity / g);
     float fastest = 0.0f;
     for (const auto& [id, b] : bodies) {
@@ -30,11 +35,11 @@ int PhysicsWorld::Stepper::SubstepsFor(float dt, int most) const {
         fastest = std::max(fastest, fall);
     }
     const int n = static_cast<int>(std::ceil(fastest * dt / kFallPerSubstep));
-    return std::clamp(n, 1, most);
+    return std::clamp(n, least, most);
 }
 
-void PhysicsWorld::Stepper::Step(float dt, int most) {
-    const int n = SubstepsFor(dt, most);
+void PhysicsWorld::Stepper::Step(float dt, int least, int most) {
+    const int n = SubstepsFor(dt, least, most);
     lastSubsteps = n;
     // Shallow penetrations are pushed out by a speed of depth × erp / step; over n substeps
     // that speed would be n times as large (a landing would bounce), so each substep

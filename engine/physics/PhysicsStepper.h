@@ -26,10 +26,11 @@ public:
     // a share of its way before each, so it pushes with the speed of its motion throughout.
     //
     // Substeps for this step: enough that no point of an awake body falls more than
-    // kFallPerSubstep in one (its centre's fall plus what its turning adds), at most `most`.
-    int SubstepsFor(float dt, int most) const;
+    // kFallPerSubstep in one (its centre's fall plus what its turning adds), from `least` to
+    // `most`.
+    int SubstepsFor(float dt, int least, int most) const;
 
-    void Step(float dt, int most);
+    void Step(float dt, int least, int most);
 
 private:
     btDiscreteDynamicsWorld& world;

@@ -21,6 +21,11 @@ namespace {
 // Bullet's built-in profiler samples every stage of every step by name; we do not read it.
 void NoProfileEnter(const char*) {}
 void NoProfileLeave() {}
+// How long a body (and every body joined to it) must stay under its sleep threshold before it
+// sleeps. Bullet's own 2 s kept a crashed rider's limbs, which settle by millimetres and
+// twitch now and then as they come to rest, awake for seconds after they lay still; a body in
+// flight is never that slow for that long.
+constexpr float kStillSecondsBeforeSleep = 1.0f;
 }  // namespace
 
 // The world's parts, in the order they are built (and the reverse of the order they go).
@@ -34,6 +39,7 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), impl_(std::make_unique<Impl>()) {
     gContactAddedCallback = &Contacts::ContactAdded;
+    gDeactivationTime = kStillSecondsBeforeSleep;
     btSetCustomEnterProfileZoneFunc(&NoProfileEnter);
     btSetCustomLeaveProfileZoneFunc(&NoProfileLeave);
     gCompoundChildShapePairCallback = &Contacts::ChildPair;
@@ -81,7 +87,7 @@ void PhysicsWorld::FixedStep(float dt) {
     Impl& w = *impl_;
     Contacts::current = &w.contacts;
     w.bodies.Sync(dt, true);
-    w.stepper.Step(dt, substeps_);
+    w.stepper.Step(dt, std::min(leastSubsteps_, substeps_), substeps_);
     ++stepCount_;
     w.bodies.WriteBack(dt);
     w.contacts.Notify();
@@ -148,6 +154,7 @@ void PhysicsWorld::ForgetSimulationState() {
 }
 
 void PhysicsWorld::SetSubsteps(int n) { substeps_ = std::clamp(n, 1, 16); }
+void PhysicsWorld::SetLeastSubsteps(int n) { leastSubsteps_ = std::clamp(n, 1, 16); }
 int PhysicsWorld::lastSubsteps() const { return impl_->stepper.lastSubsteps; }
 
 int PhysicsWorld::AddStepListener(std::function<void()> listener) {

@@ -84,6 +84,11 @@ public:
     int substeps() const { return substeps_; }
     void SetSubsteps(int n);
     int lastSubsteps() const;
+    // The fewest Bullet steps per fixed step (1 to 16; at most substeps() are taken): 1 unless
+    // a run must be cut finer throughout, as a check that a ride plays out the same however
+    // finely its steps are cut.
+    int leastSubsteps() const { return leastSubsteps_; }
+    void SetLeastSubsteps(int n);
 
     // Called after every fixed step, once its notifications are sent. Returns an id for
     // RemoveStepListener.
@@ -143,6 +148,7 @@ private:
     std::unique_ptr<Impl> impl_;
     uint64_t stepCount_ = 0;
     int substeps_ = kDefaultSubsteps;
+    int leastSubsteps_ = 1;
     int nextListenerId_ = 1;
     // Each listener's function stays where it is while it runs, whatever is added or removed.
     struct Listener {

@@ -50,7 +50,7 @@ public:
     // Largest angular speed the solver lets the body reach (rad/s).
     float maxAngularVelocity = 7.0f;
     // Kinetic energy per kilogram (J/kg) below which the body may fall asleep: once it (and
-    // every body joined to it by joints or contacts) has stayed below for 2 s. The same
+    // every body joined to it by joints or contacts) has stayed below for 1 s. The same
     // energy allows a small limb to turn much faster than a long bike, so a ragdoll's
     // jittering hands do not keep it awake while its bike lies still.
     float sleepThreshold = 0.005f;

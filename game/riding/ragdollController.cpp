@@ -24,6 +24,10 @@ constexpr float crashTorque = 200.0f;
 constexpr float crashMass = 2.0f;
 constexpr float crashAngularDrag = 0.01f;
 const glm::vec3 centreOfGravityColliderSize(0.01f);
+// A limb lying on the ground still twitches now and then as its joints and contacts settle;
+// below this energy per kilogram (0.2 m/s, and a shin turning at about 1.3 rad/s) it counts
+// as lying still, so the ragdoll falls asleep about a second after it comes to rest.
+constexpr float limbSleepThreshold = 0.02f;
 
 bool IsFoot(std::string_view n) { return n == "LeftFootBall" || n == "RightFootBall"; }
 bool KeepsBoxWhileRiding(std::string_view n) {
@@ -162,6 +166,7 @@ void ragdollController::EnableRagdoll(int type) {
             b->angularVelocity = player->angularVelocity;
         }
         b->interpolation = engine::RigidbodyInterpolation::Interpolate;
+        b->sleepThreshold = limbSleepThreshold;
     }
 }
 

@@ -29,13 +29,13 @@ std::string WorldPose(LevelRun& run) {
     return out;
 }
 
-// The bike's and the ragdoll's bodies that are awake. The sign is left out: woken by the crash
-// wherever it happens, on test_track it creeps down its slope for good.
+// The bodies of the world that are awake: the bike, the ragdoll's limbs and the sign (which
+// the crash may wake wherever it happens).
 int AwakeRideBodies(LevelRun& run) {
     std::vector<engine::Rigidbody*> bodies;
     run.runtime.Service<engine::PhysicsWorld>().DynamicBodies(bodies);
     int awake = 0;
-    for (const engine::Rigidbody* b : bodies) awake += !b->IsSleeping() && b->gameObject().name != "Sign";
+    for (const engine::Rigidbody* b : bodies) awake += !b->IsSleeping();
     return awake;
 }
 
@@ -99,7 +99,7 @@ TEST(RunStart, ARunAfterACrashAndARestartPlaysOutAsOneFromAFreshLoad) {
             for (int f = 0; f < 30; ++f) run.Frames(1), report.Sample(run.runtime);
             fresh = ScriptedRide(run, report, frames);
             EXPECT_TRUE(run.state->hasCrashed);
-            EXPECT_EQ(AwakeRideBodies(run), 0) << "the bike and the rider lie still";
+            EXPECT_EQ(AwakeRideBodies(run), 0) << "the bike, the rider and the sign lie still";
         }
         {
             LevelRun run(level);
@@ -127,7 +127,7 @@ TEST(RunStart, ARunAfterACrashAndARestartPlaysOutAsOneFromAFreshLoad) {
 }
 
 TEST(Ragdoll, TheRiderAndAKnockedOverSignComeToRestAndSleep) {
-    for (const char* level : {"test_track", "1_starter"}) {
+    for (const char* level : {"test_track", "1_starter", "4_apex"}) {
         SCOPED_TRACE(level);
         LevelRun run(level);
         ASSERT_TRUE(run.ok());
@@ -140,9 +140,13 @@ TEST(Ragdoll, TheRiderAndAKnockedOverSignComeToRestAndSleep) {
         sign->SetRotation(engine::EulerToQuat(glm::vec3(0.0f, 0.0f, 40.0f)));
         run.Frames(2);
         EXPECT_GE(world.AwakeBodyCount(), 13) << "the bike, the ragdoll and the sign move";
-        // The fall is over within a couple of seconds, but the limbs may go on settling by
-        // millimetres for several more; two seconds at rest then put everything to sleep.
-        EXPECT_TRUE(run.RunUntil([&] { return world.AwakeBodyCount() == 0; }, 60 * 12));
+        // The fall is over within a couple of seconds; the limbs go on settling by millimetres
+        // and twitching now and then, which counts as lying still, and a second of that puts
+        // everything to sleep.
+        int frames = 0;
+        EXPECT_TRUE(run.RunUntil([&] { return world.AwakeBodyCount() == 0 || (++frames, false); }, 60 * 4))
+            << "still awake 4 s after the crash";
+        std::printf("[ asleep ] %s: every body asleep %.2f s after the crash\n", level, frames / 60.0);
         run.Frames(60 * 5);
         EXPECT_EQ(world.AwakeBodyCount(), 0) << "and nothing wakes them while they lie there";
         EXPECT_TRUE(sign->IsSleeping());

@@ -232,3 +232,26 @@ TEST(Rigidbody, IdenticalRunsAreBitIdentical) {
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
     EXPECT_NE(a[0], 0.3f * 0.0f) << "the bodies did move";
 }
+
+// A body still for a second sleeps; one sliding on at a walking pace, however long, does not.
+TEST(Rigidbody, ABodyStillForASecondFallsAsleepAndOneSlidingSlowlyStaysAwake) {
+    Scene s;
+    s.StaticBox("floor", {0, -0.5f, 0}, {400, 1, 10});
+    auto ice = std::make_shared<PhysicMaterial>("ice");
+    ice->dynamicFriction = ice->staticFriction = 0.0f;
+    ice->frictionCombine = PhysicMaterialCombine::Minimum;
+    Rigidbody* still = s.rt.CreateObject("still")->AddComponent<Rigidbody>();
+    still->transform().SetPosition({0, 0.5f, 0});
+    still->gameObject().AddComponent<BoxCollider>();
+    Rigidbody* sliding = s.rt.CreateObject("sliding")->AddComponent<Rigidbody>();
+    sliding->transform().SetPosition({10, 0.5f, 0});
+    sliding->gameObject().AddComponent<BoxCollider>()->sharedMaterial = ice;
+    sliding->velocity = {0.5f, 0, 0};
+    s.Step(45);  // 0.9 s
+    EXPECT_FALSE(still->IsSleeping()) << "not still for a second yet";
+    s.Step(10);
+    EXPECT_TRUE(still->IsSleeping());
+    s.Step(250);
+    EXPECT_FALSE(sliding->IsSleeping());
+    EXPECT_GT(sliding->position().x, 12.0f);
+}
