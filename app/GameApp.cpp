@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -61,6 +62,24 @@ void WriteRunLog(const std::string& path, const std::string& text, const char* w
     if (status == 0) status = 1;
 }
 
+// The run's log in the data folder. What stands there that is not a plain file is moved aside
+// first: a pipe would hold the game at its first line until something read it, and a folder or a
+// link to a device would lose every line.
+void OpenRunLog(const std::string& folder) {
+    const std::string path = engine::DataFolder::PathOf(folder, "dirtline.log");
+    std::error_code ec;
+    const bool there = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    const bool usable = !there || std::filesystem::is_regular_file(path, ec);
+    std::optional<std::string> aside;
+    std::string error;
+    if (!usable) aside = engine::FileIO::MoveAside(path, "unusable", &error);
+    engine::Log::OpenFile(usable || aside ? path : std::string());
+    if (!usable)
+        engine::Log::Warning("Log", path + " is not a plain file; " +
+                                        (aside ? "it is kept as " + *aside + " and a new log is begun"
+                                               : "it could not be moved aside (" + error + "), so this run keeps no log"));
+}
+
 bool LimitReached(const LaunchOptions& o, const RunLength& run) {
     if (o.frames && run.frames >= *o.frames) return true;
     if (o.seconds && run.seconds + 1e-9 >= *o.seconds) return true;
@@ -88,6 +107,7 @@ bool SetUpInput(engine::Runtime& runtime, const LaunchOptions& o) {
     if (!o.recordFile.empty()) input.StartRecording(o.recordFile);
     if (!o.headless) input.AddSource(std::make_unique<engine::DesktopInputDevices>(runtime, input.bindings));
     auto& audio = runtime.Service<engine::AudioSystem>();  // the null back end when headless or without a device
+    audio.sounds.CheckAll();  // a damaged sound is said now, not when (or if) it is first played
     // Interface sounds (button clicks) play through the audio service at the interface volume.
     runtime.Service<engine::UISystem>().soundPlayer = [&audio](const std::string& clip, float volume) {
         engine::UiSound::Play(audio.sounds.Get(clip), volume);
@@ -124,6 +144,8 @@ int RunGame(const LaunchOptions& options) {
     // A closed pipe on standard error (the game's output piped into a program that has ended)
     // must not end the game: writes to it just fail.
     std::signal(SIGPIPE, SIG_IGN);
+    // Nor must a file size limit (ulimit -f): a write past it fails and is reported like a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!options.contentDir.empty()) engine::ContentFolder::SetRoot(options.contentDir);
     if (!engine::ContentFolder::Holds(engine::ContentFolder::Root())) {
         std::cerr << "dirtline: "
@@ -138,13 +160,14 @@ int RunGame(const LaunchOptions& options) {
     if (replayExit) return *replayExit;
     auto folder = engine::DataFolder::Prepare(replayRun ? replayRun->dataDir() : options.dataDir);
     if (!folder) {
+        // Said with the folder and the fault by Prepare; a folder that cannot be had is a bad value.
         std::cerr << "dirtline: no usable data folder\n";
-        return 1;
+        return 2;
     }
     engine::Application::persistentDataPath = *folder;
     engine::Application::isHeadless = options.headless;
     if (options.dev) engine::Application::isDevelopmentBuild = true;
-    engine::Log::OpenFile(engine::DataFolder::PathOf(*folder, "dirtline.log"));
+    OpenRunLog(*folder);
 
     // Saves, preferences and records are written off the main loop; whatever is queued lands
     // before the game exits, on every way out (the writer waits for it when it goes).
@@ -217,7 +240,7 @@ int RunGame(const LaunchOptions& options) {
                 watch();
                 if (prefs.dirty() && prefsWrites.Due()) {
                     if (prefs.Save())
-                        prefsWrites.Succeeded("saving the preferences");
+                        prefsWrites.Succeeded();  // the store logs its own failures and recovery
                     else
                         prefsWrites.Failed();
                 }

@@ -1,7 +1,10 @@
 #include "app/LaunchOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <filesystem>
 #include <iostream>
+#include <utility>
 
 namespace dirtline {
 
@@ -11,7 +14,7 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     auto side = [](const std::string& digits, int& out) {
         if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
         out = std::stoi(digits);
-        return out >= 320 && out <= 8192;
+        return out >= kSmallestWindowSide && out <= kLargestWindowSide;
     };
     int w = 0, h = 0;
     if (!side(text.substr(0, x), w) || !side(text.substr(x + 1), h)) return false;
@@ -19,6 +22,61 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     height = h;
     return true;
 }
+
+namespace {
+
+const char* KindOf(std::filesystem::file_type type) {
+    switch (type) {
+        case std::filesystem::file_type::directory: return "a folder";
+        case std::filesystem::file_type::character:
+        case std::filesystem::file_type::block: return "a device";
+        case std::filesystem::file_type::fifo: return "a pipe";
+        case std::filesystem::file_type::socket: return "a socket";
+        default: return "not a regular file";
+    }
+}
+
+// Why a file the run writes when it ends could never be written there; empty when it can be.
+// Said at the start, so that a long run is not played for nothing.
+std::string OutputFault(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return "it is " + std::string(KindOf(status.type())) + ", not a file";
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (!fs::is_directory(folder, ec)) return "there is no folder " + folder.string() + " to write it in";
+    return {};
+}
+
+// Values a range check lets through, and the values that name something: given empty, they
+// name nothing, which is never what was meant.
+void CheckValues(const CLI::App& app, const LaunchOptions& o) {
+    // NaN passes every range check (no comparison with it holds), and a run of NaN seconds never ends.
+    if (o.seconds && !std::isfinite(*o.seconds)) throw CLI::ValidationError("--seconds", "it is not a number");
+    const std::pair<const char*, const std::string*> named[] = {
+        {"--scene", &o.scene},           {"--data-dir", &o.dataDir},          {"--content-dir", &o.contentDir},
+        {"--screenshot", &o.screenshotFile}, {"--input", &o.inputFile},     {"--record", &o.recordFile},
+        {"--level", &o.level},           {"--level-file", &o.levelFile},      {"--report", &o.reportFile},
+        {"--replay", &o.replayFile},     {"--verify-replay", &o.verifyReplayFile}, {"--save-replay", &o.saveReplayFile},
+        {"--trace", &o.traceFile},       {"--audio-log", &o.audioLogFile}};
+    for (const auto& [flag, value] : named)
+        if (app.count(flag) > 0 && value->empty()) throw CLI::ValidationError(flag, "the value is empty");
+    const std::pair<const char*, const std::string*> written[] = {
+        {"--screenshot", &o.screenshotFile}, {"--record", &o.recordFile}, {"--report", &o.reportFile},
+        {"--save-replay", &o.saveReplayFile}, {"--trace", &o.traceFile},  {"--audio-log", &o.audioLogFile}};
+    for (const auto& [flag, value] : written)
+        if (std::string fault = OutputFault(*value); !value->empty() && !fault.empty())
+            throw CLI::ValidationError(flag, "cannot write " + *value + ": " + fault);
+    for (const auto& [flag, value] : {std::pair{"--data-dir", &o.dataDir}, std::pair{"--content-dir", &o.contentDir}}) {
+        std::error_code ec;
+        const auto status = std::filesystem::status(*value, ec);
+        if (!value->empty() && std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+            throw CLI::ValidationError(flag, *value + " is " + KindOf(status.type()) + ", not a folder");
+    }
+}
+
+}  // namespace
 
 LaunchOptions ParseCommandLine(int argc, char** argv, std::optional<int>& exitCode) {
     LaunchOptions o;
@@ -64,12 +122,15 @@ LaunchOptions ParseCommandLine(int argc, char** argv, std::optional<int>& exitCo
            "--window-size",
            [&o](const std::string& text) {
                if (!ParseWindowSize(text, o.windowWidth, o.windowHeight))
-                   throw CLI::ValidationError("--window-size", "\"" + text + "\" is not WxH with each side 320 to 8192");
+                   throw CLI::ValidationError("--window-size", "\"" + text + "\" is not WxH with each side " +
+                                                                  std::to_string(kSmallestWindowSide) + " to " +
+                                                                  std::to_string(kLargestWindowSide));
            },
            "the window's size, such as 1920x1080 (default 1280x720); offscreen runs draw at exactly this size")
         ->type_name("WxH");
     try {
         app.parse(argc, argv);
+        CheckValues(app, o);
     } catch (const CLI::CallForHelp& e) {
         std::cout << app.help();
         exitCode = 0;

@@ -32,7 +32,12 @@ struct LaunchOptions {
     int windowHeight = 720;
 };
 
-// Reads "WxH" (each side 320 to 8192) into width and height; false when it is not that.
+// The sides a window may have. Very small windows (a thumbnail, a watch) still lay out and draw.
+inline constexpr int kSmallestWindowSide = 32;
+inline constexpr int kLargestWindowSide = 8192;
+
+// Reads "WxH" (each side kSmallestWindowSide to kLargestWindowSide) into width and height;
+// false when it is not that.
 bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 // Parses the command line. On --help prints the help and returns exit status 0 in exitCode;

@@ -1,5 +1,8 @@
 #include "engine/audio/SoundLibrary.h"
 
+#include <filesystem>
+#include <set>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSynth.h"
 #include "engine/core/Log.h"
@@ -24,6 +27,18 @@ std::shared_ptr<AudioClip> SoundLibrary::Get(const std::string& name) {
     if (!clip) Log::Error("Audio", error);
     clips_[name] = clip;
     return clip;
+}
+
+int SoundLibrary::CheckAll() {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& p = it->path();
+        if (p.extension() == ".json" || p.extension() == ".wav") names.insert(p.stem().string());
+    }
+    int unusable = 0;
+    for (const std::string& name : names) unusable += Get(name) ? 0 : 1;
+    return unusable;
 }
 
 }  // namespace engine

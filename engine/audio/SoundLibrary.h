@@ -16,6 +16,10 @@ public:
     explicit SoundLibrary(std::string folder) : folder(std::move(folder)) {}
     std::string folder;
     std::shared_ptr<AudioClip> Get(const std::string& name);
+    // Reads every sound in the folder now (recipes are checked, not made), so that a damaged
+    // one is said when the game starts rather than when it is first played, which a session
+    // may never do. Returns how many cannot be used.
+    int CheckAll();
 
 private:
     std::map<std::string, std::shared_ptr<AudioClip>> clips_;

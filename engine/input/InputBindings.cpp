@@ -67,6 +67,11 @@ std::optional<InputBindings> InputBindings::Parse(const std::string& text, std::
 namespace {
 
 std::optional<InputBindings> FromDocument(const nlohmann::json& root, std::string& error) {
+    // An empty file reads as null: that is no bindings at all, not bindings with nothing in them.
+    if (!root.is_object()) {
+        error = "expected an object of buttons and axes, found " + JsonReader::Describe(root);
+        return std::nullopt;
+    }
     try {
         InputBindings b;
         if (root.contains("buttons")) {

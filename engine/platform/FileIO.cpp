@@ -62,6 +62,30 @@ bool ProcessRuns(std::uint64_t pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+// Whether the file at path is a regular file (not following a final link).
+bool IsRegular(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool Absent(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+// A write replaces only a file: a device, a pipe or a folder (such as /dev/null named as a
+// report, or a link to /dev/zero) must never have a file renamed over it.
+bool RefusedTarget(const std::string& path, const std::string& target, std::string* error) {
+    if (IsRegular(target) || Absent(target)) return false;
+    struct stat st {};
+    const char* kind = ::stat(target.c_str(), &st) == 0 ? KindOf(st.st_mode) : "not a regular file";
+    if (target == path)
+        SetError(error, "cannot write " + path + ": it is " + kind + ", not a file");
+    else
+        SetError(error, "cannot write " + path + ": it is a link to " + target + ", which is " + kind + ", not a file");
+    return true;
+}
+
 void SyncFolder(const std::string& path) {
     std::string dir = fs::path(path).parent_path().string();
     if (dir.empty()) dir = ".";
@@ -157,6 +181,7 @@ std::optional<std::string> WriteTemporary(const std::string& path, const std::st
         SetError(error, "cannot write " + path + ": its symbolic links go round in a loop");
         return std::nullopt;
     }
+    if (RefusedTarget(path, *target, error)) return std::nullopt;
     // The name holds this process's id, so a file already there is a leftover of a process
     // that had the same id before: it is truncated and reused.
     std::string tmp = TemporaryName(*target, temporaryCounter.fetch_add(1));
@@ -192,6 +217,10 @@ bool CommitTemporary(const std::string& tmp, const std::string& path, std::strin
         ::unlink(tmp.c_str());
         return false;
     }
+    if (RefusedTarget(path, *target, error)) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
     if (std::rename(tmp.c_str(), target->c_str()) != 0) {
         SetError(error, "cannot replace " + *target + ": " + Errno());
         ::unlink(tmp.c_str());
@@ -217,7 +246,10 @@ bool Delete(const std::string& path, std::string* error) {
 }
 
 std::optional<std::string> MoveAside(const std::string& path, const std::string& label, std::string* error) {
-    const std::string source = WriteTarget(path).value_or(path);
+    // Behind a link a bad file is moved where it lies; a link that leads to no file at all (a
+    // device, a pipe, a folder, nothing) is itself moved, and what it leads to stays untouched.
+    std::string source = WriteTarget(path).value_or(path);
+    if (source != path && !IsRegular(source)) source = path;
     const fs::path sourcePath(source);
     fs::path folder = sourcePath.parent_path();
     if (folder.empty()) folder = ".";

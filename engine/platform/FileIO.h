@@ -24,12 +24,14 @@ bool Exists(const std::string& path);
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error = nullptr);
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string* error = nullptr);
 // Replaces the file whole. A path that is a symbolic link is written through: the file the
-// link leads to is replaced (atomically, in its own folder) and the link stays.
+// link leads to is replaced (atomically, in its own folder) and the link stays. A device, a
+// pipe or a folder there (or at the link's end) is refused and left alone.
 bool WriteWholeFileAtomic(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 bool Delete(const std::string& path, std::string* error = nullptr);
 // Moves a bad file aside to "<path>.<label>-<n>", n one more than the highest copy already
 // there, and deletes all but the newest kKeptAsideCopies copies of that label. Behind a
-// symbolic link the file it leads to is moved. Returns the new path; empty only when the
+// symbolic link the file it leads to is moved; a link that leads to no regular file (a
+// device, a pipe, a folder, nothing) is moved itself. Returns the new path; empty only when the
 // file system refuses the rename (the message in error).
 std::optional<std::string> MoveAside(const std::string& path, const std::string& label = "bad",
                                      std::string* error = nullptr);

@@ -1,5 +1,7 @@
 #include "engine/platform/PreferenceStore.h"
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/FileIO.h"
@@ -8,8 +10,16 @@
 namespace engine {
 
 namespace {
-constexpr const char* kTag = "PlayerPrefs";
+
+// A regular file, or a link that leads to one.
+bool IsPlainFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
 }
+
+constexpr const char* kTag = "PlayerPrefs";
+
+}  // namespace
 
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {}
 
@@ -23,6 +33,14 @@ bool PreferenceStore::Load() {
     if (path_.empty()) return true;
     JsonReader::Result read = JsonReader::ReadFile(path_, SaveFileLimits);
     if (read.fault == JsonReader::Fault::Missing) return true;
+    if (!read && read.fault != JsonReader::Fault::Invalid && !IsPlainFile(path_)) {
+        // A folder, a pipe or a link to a device or to nothing can hold no settings: it goes
+        // aside (whole), so that the settings can be saved again.
+        if (auto aside = FileIO::MoveAside(path_, "unusable")) {
+            Log::Error(kTag, read.error + "; it is kept as " + *aside + " and the game starts on defaults");
+            return false;
+        }
+    }
     if (!read && read.fault != JsonReader::Fault::Invalid) {
         // The file is there but could not be read (permissions, a folder, too large): it may
         // hold the player's settings, so it is never replaced by defaults.
@@ -103,10 +121,13 @@ bool PreferenceStore::Save() {
         if (!alive) return;
         PreferenceStore& self = **alive;
         self.writeFailing_ = !ok;
-        if (ok) return;
+        if (ok) {
+            self.writes_.Succeeded("saving the preferences");
+            return;
+        }
         // Unsaved again, for the next Save to try once more.
         self.dirty_ = true;
-        Log::Error(kTag, "cannot save preferences: " + error);
+        self.writes_.Failed("cannot save preferences: " + error);
     });
     // A synchronous writer has answered already; a background one tells of the write before.
     return !writeFailing_;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/RepeatedFailure.h"
+
 namespace engine {
 
 class PreferenceStore {
@@ -47,6 +49,8 @@ private:
     bool keepFile_ = false;  // the file could not be read, so it is never replaced
     bool keepFileLogged_ = false;
     bool writeFailing_ = false;  // the last write answered failed
+    // A disk that stays full fails every write: the first is logged in full, then fewer.
+    RepeatedFailure writes_{"PlayerPrefs"};
     // Completions of queued writes reach the store only while it lives.
     std::shared_ptr<PreferenceStore*> self_ = std::make_shared<PreferenceStore*>(this);
 };

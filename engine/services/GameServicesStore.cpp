@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FileIO.h"
 #include "engine/services/GameServicesFrame.h"
 #include "engine/services/SqliteStatement.h"
 
@@ -115,13 +117,62 @@ int GameServicesStore::FlushMain() {
     return store ? store->Flush() : 0;
 }
 
+namespace {
+
+// Whether path holds something other than a plain file where the store should be: a folder, a
+// pipe, a device, a link to one or to nothing.
+bool NotAFile(const std::string& path) {
+    std::error_code ec;
+    const auto kind = std::filesystem::symlink_status(path, ec).type();
+    if (kind == std::filesystem::file_type::not_found || ec) return false;
+    return !std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
 void GameServicesStore::Open() {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        lastError_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    const bool onDisk = path_ != ":memory:";
+    // What stands where the store should be and is no file is moved aside before SQLite sees it.
+    std::string moved;
+    if (onDisk && NotAFile(path_)) moved = MoveBrokenAside("it is not a plain file");
+    int code = OpenOnce();
+    if (code == SQLITE_OK) return;
+    // A file that is no database, or a damaged one, is kept aside and a new store is begun; a
+    // store that cannot be opened for another reason (a read-only folder, a full disk, another
+    // game holding a lock) is left as it is, and the services are unavailable for this run.
+    if (onDisk && moved.empty() && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)) {
+        moved = MoveBrokenAside(lastError_);
+        if (!moved.empty()) code = OpenOnce();
+    }
+    if (code != SQLITE_OK)
         Log::Error(LogTag, "cannot open " + path_ + ": " + lastError_ + "; the game services are unavailable");
+}
+
+std::string GameServicesStore::MoveBrokenAside(const std::string& fault) {
+    std::string error;
+    auto aside = FileIO::MoveAside(path_, "unusable", &error);
+    if (!aside) {
+        Log::Error(LogTag, path_ + " cannot be used (" + fault + ") and cannot be moved aside: " + error);
+        return {};
+    }
+    // The write-ahead log and its index belong to the file that went.
+    for (const char* companion : {"-wal", "-shm"}) {
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path_ + companion, ec)))
+            FileIO::MoveAside(path_ + companion, "unusable");
+    }
+    Log::Warning(LogTag, path_ + " cannot be used (" + fault + "); it is kept as " + *aside +
+                             " and a new store is begun (achievements, scores and saved games start again from what the game reports)");
+    return *aside;
+}
+
+int GameServicesStore::OpenOnce() {
+    int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        lastError_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
-        return;
+        return code;
     }
     sqlite3_busy_timeout(db_, 2000);
     sqlite3_commit_hook(db_, &GameServicesStore::CountCommit, this);
@@ -130,14 +181,17 @@ void GameServicesStore::Open() {
     // never the file's consistency; achievements and scores are raised again by the game.
     // Saved games are committed with a full sync (InDurableTransaction). Where the file system
     // cannot keep a log, the store stays in its rollback journal and works as before.
-    Exec("PRAGMA journal_mode=WAL");
+    // The first statement reads the file's header: a file that is no database says so here.
+    const int first = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) & 0xff;
     Exec("PRAGMA synchronous=NORMAL");
     // The schema in one transaction: a fresh file costs one commit, not one per table.
     if (!InTransaction([this] { return Exec(kSchema); })) {
-        Log::Error(LogTag, "cannot prepare " + path_ + ": " + lastError_ + "; the game services are unavailable");
+        code = first == SQLITE_NOTADB || first == SQLITE_CORRUPT ? first : SQLITE_ERROR;
         sqlite3_close(db_);
         db_ = nullptr;
+        return code;
     }
+    return SQLITE_OK;
 }
 
 bool GameServicesStore::Exec(const char* sql) {

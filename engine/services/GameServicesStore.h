@@ -38,7 +38,8 @@ public:
     static constexpr const char* FileName = "games-services.sqlite3";
     static constexpr const char* LogTag = "GameServices";
 
-    // Opens (creating when missing) the store at path; ":memory:" keeps it in memory.
+    // Opens (creating when missing) the store at path; ":memory:" keeps it in memory. A file
+    // there that is no database (or no file) is moved aside and a new store begun.
     explicit GameServicesStore(const std::string& path);
     ~GameServicesStore();
     GameServicesStore(const GameServicesStore&) = delete;
@@ -95,6 +96,11 @@ private:
     friend class GameServicesSavedGames;
 
     void Open();
+    // One attempt to open the store and lay out its tables: SQLITE_OK, or the primary result
+    // code of the failure (its text in lastError_).
+    int OpenOnce();
+    // Moves the file at path_ (and its write-ahead log) aside; the new path, or empty.
+    std::string MoveBrokenAside(const std::string& fault);
     bool Exec(const char* sql);
     // Keeps the reason of the failure that just happened and logs it after what.
     void Fail(const std::string& what);

@@ -3,6 +3,8 @@
 #include <stb_truetype.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
@@ -14,6 +16,47 @@ namespace {
 constexpr int kRanges[][2] = {{32, 126}, {160, 255}, {0x2013, 0x2014}, {0x2018, 0x201D}, {0x2022, 0x2022},
                               {0x2026, 0x2026}, {0xFFFD, 0xFFFD}};
 constexpr int kAtlasWidth = 1024;
+
+uint32_t BigEndian(const std::vector<uint8_t>& b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | b[at + static_cast<size_t>(i)];
+    return v;
+}
+
+// The font reader trusts the file: it follows the table directory and the glyph index without
+// checking them against the bytes it has, so a cut or damaged font file would take it outside
+// them. What it follows is checked here first. Empty when the font can be read; else the fault.
+std::string FontFault(const std::vector<uint8_t>& b) {
+    const size_t size = b.size();
+    if (size < 12) return "shorter than a font's header";
+    const uint32_t version = BigEndian(b, 0, 4);
+    if (version != 0x00010000u && version != 0x74727565u /* "true" */ && version != 0x4F54544Fu /* "OTTO" */)
+        return "not a TrueType font";
+    const size_t tables = BigEndian(b, 4, 2);
+    if (12 + tables * 16 > size) return "its table directory runs past the end of the file";
+    size_t glyf = 0, glyfLength = 0, loca = 0, locaLength = 0, head = 0, maxp = 0;
+    for (size_t i = 0; i < tables; ++i) {
+        const size_t at = 12 + i * 16;
+        const uint32_t tag = BigEndian(b, at, 4);
+        const size_t offset = BigEndian(b, at + 8, 4), length = BigEndian(b, at + 12, 4);
+        if (offset > size || length > size - offset) return "a table runs past the end of the file (cut short?)";
+        if (tag == 0x676C7966u) glyf = offset, glyfLength = length;  // "glyf"
+        if (tag == 0x6C6F6361u) loca = offset, locaLength = length;  // "loca"
+        if (tag == 0x68656164u && length >= 54) head = offset;       // "head"
+        if (tag == 0x6D617870u && length >= 6) maxp = offset;        // "maxp"
+    }
+    if (!glyf) return {};  // outlines kept otherwise (CFF): nothing more to check here
+    if (!loca || !head || !maxp) return "it has outlines but no glyph index";
+    const size_t glyphs = BigEndian(b, maxp + 4, 2);
+    const bool longOffsets = BigEndian(b, head + 50, 2) != 0;
+    const size_t entry = longOffsets ? 4 : 2;
+    if ((glyphs + 1) * entry > locaLength) return "its glyph index is shorter than its glyph count";
+    for (size_t g = 0; g <= glyphs; ++g) {
+        const size_t offset = BigEndian(b, loca + g * entry, static_cast<int>(entry)) * (longOffsets ? 1 : 2);
+        if (offset > glyfLength) return "a glyph lies outside its outline table";
+    }
+    return {};
+}
 }  // namespace
 
 UIFont::~UIFont() = default;
@@ -29,7 +72,9 @@ std::shared_ptr<UIFont> UIFont::Load(const std::string& path, float bakeSize, st
         auto slash = path.find_last_of('/');
         name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     }
-    return FromBytes(std::vector<uint8_t>(bytes->begin(), bytes->end()), bakeSize, std::move(name));
+    auto font = FromBytes(std::vector<uint8_t>(bytes->begin(), bytes->end()), bakeSize, std::move(name));
+    if (!font) Log::Error("UI", "the font file " + path + " cannot be used (" + std::to_string(bytes->size()) + " bytes); labels will show no text");
+    return font;
 }
 
 std::shared_ptr<UIFont> UIFont::FromBytes(std::vector<uint8_t> bytes, float bakeSize, std::string name) {
@@ -39,7 +84,11 @@ std::shared_ptr<UIFont> UIFont::FromBytes(std::vector<uint8_t> bytes, float bake
     font->bytes_ = std::move(bytes);
     auto info = std::make_shared<stbtt_fontinfo>();
     const unsigned char* data = font->bytes_.data();
-    if (font->bytes_.empty() || !stbtt_InitFont(info.get(), data, stbtt_GetFontOffsetForIndex(data, 0))) {
+    if (std::string fault = FontFault(font->bytes_); !fault.empty()) {
+        Log::Error("UI", "not a usable font: " + font->name_ + ": " + fault);
+        return nullptr;
+    }
+    if (!stbtt_InitFont(info.get(), data, 0)) {
         Log::Error("UI", "not a TrueType font: " + font->name_);
         return nullptr;
     }

@@ -505,9 +505,8 @@ void ApplyBikePaint(GameObject& player, int paint) {
     }
 }
 
-std::string AnimationsFolder() {
-    if (const char* dir = std::getenv("DIRTLINE_CONTENT_DIR"); dir && *dir) return std::string(dir) + "/animations";
-    return engine::Resources::ContentRoot() + "/animations";
-}
+// In the content folder the game runs on (which already takes DIRTLINE_CONTENT_DIR when no
+// --content-dir is given), so that the clips come from the same folder as everything else.
+std::string AnimationsFolder() { return engine::Resources::ContentRoot() + "/animations"; }
 
 }  // namespace dirtline

@@ -1,12 +1,16 @@
 // The game run from its command line when things around it go wrong: a stopped game clock, a
-// folder given as a file, an unusable catalogue, a closed pipe on standard error and a data
-// folder that cannot take the preferences. Every run must end, and say why when it fails.
+// folder given as a file, an unusable catalogue, a closed pipe on standard error, a data folder
+// that cannot take the preferences or holds folders and pipes where its files go, and a file
+// size limit. Every run must end, and say why when it fails.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -142,6 +146,82 @@ TEST_F(RunSafety, APreferencesWriteThatKeepsFailingIsLoggedRarely) {
     EXPECT_GE(failures, 1) << "the failure is in the log";
     EXPECT_LE(failures, 16) << "and not once a frame";
     EXPECT_LT(lines, 200);
+}
+
+// What stands in the data folder where a file of the game goes and is no file (a folder, a pipe,
+// which would hold the game up at the first read or write): it is moved aside whole and named
+// in the log, the run plays to its end, and the progress already saved stays.
+TEST_F(RunSafety, WhatIsNoFileInTheDataFolderIsMovedAsideAndTheGamePlaysOn) {
+    struct Case {
+        const char* file;
+        const char* label;  // what the moved copy is called after
+    };
+    const Case cases[] = {{"Save.sav", "unreadable"},
+                          {"prefs.json", "unusable"},
+                          {"games-services.sqlite3", "unusable"},
+                          {"dirtline.log", "unusable"}};
+    engine::Log::SetEchoToStderr(false);
+    for (const Case& c : cases)
+        for (const char* kind : {"folder", "pipe"}) {
+            const std::string what = std::string(c.file) + " as a " + kind;
+            // A folder of its own each time: the game keeps its services store open for the
+            // folder it was opened in, as one run of the game does.
+            const fs::path data = dir / (std::string("data-") + c.file + "-" + kind);
+            fs::create_directories(data);
+            if (std::string(c.file) != "Save.sav")
+                std::ofstream(data / "Save.sav") << R"({"IntValues": {"numRunsCompleted": 7}})";
+            const fs::path there = data / c.file;
+            if (std::string(kind) == "folder") {
+                fs::create_directories(there / "inside");
+            } else {
+                ASSERT_EQ(::mkfifo(there.c_str(), 0644), 0);
+            }
+            LaunchOptions o = Options();
+            o.reportFile.clear();
+            o.dataDir = data.string();
+            o.level = "test_track";
+            o.frames = 60;
+            EXPECT_EQ(RunGame(o), 0) << what;
+
+            const fs::path aside = there.string() + "." + c.label + "-1";
+            EXPECT_TRUE(std::string(kind) == "folder" ? fs::is_directory(aside / "inside") : fs::is_fifo(aside))
+                << what << ": not kept whole as " << aside;
+            std::ifstream logFile(data / "dirtline.log");
+            const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+            EXPECT_NE(log.find(aside.string()), std::string::npos) << what << ": the log does not say where it went\n" << log;
+            if (std::string(c.file) != "Save.sav") {
+                const std::string save = engine::FileIO::ReadWholeFile((data / "Save.sav").string()).value_or("");
+                EXPECT_NE(save.find("\"numRunsCompleted\": 7"), std::string::npos) << what << ": the progress went\n" << save;
+            }
+        }
+}
+
+// A file size limit (ulimit -f) turns writes past it into a signal that ends the process unless
+// it is ignored: the game must fail those writes, say so and play on.
+TEST_F(RunSafety, AFileSizeLimitFailsTheWritesPastItButNeverEndsTheGame) {
+    // A save file larger than the limit: the game reads it, and every write of it fails.
+    fs::create_directories(dir / "data");
+    std::string save = "{\"IntValues\": {\"numRunsCompleted\": 7";
+    for (int i = 0; i < 400; ++i) save += ", \"Level score " + std::to_string(i) + "\": " + std::to_string(i);
+    save += "}}";
+    std::ofstream(dir / "data" / "Save.sav") << save;
+    LaunchOptions o = Options();
+    o.reportFile.clear();
+    o.level = "test_track";
+    o.frames = 60;
+    auto runLimited = [&o] {
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 4 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(RunGame(o));
+    };
+    ASSERT_GT(save.size(), 4u * 1024);
+    EXPECT_EXIT(runLimited(), ::testing::ExitedWithCode(0), "");
+    std::ifstream logFile(dir / "data" / "dirtline.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("File too large"), std::string::npos) << "the failed write is not said\n" << log;
+    EXPECT_EQ(engine::FileIO::ReadWholeFile((dir / "data" / "Save.sav").string()).value_or(""), save)
+        << "the save file did not stay as it was";
 }
 
 }  // namespace

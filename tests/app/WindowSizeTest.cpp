@@ -14,8 +14,8 @@ TEST(WindowSize, ReadsWidthByHeightAndRefusesTheRest) {
         bool ok;
         int w, h;
     };
-    const Case cases[] = {{"1280x720", true, 1280, 720},   {"2340X1080", true, 2340, 1080}, {"320x320", true, 320, 320},
-                          {"8192x8192", true, 8192, 8192}, {"319x720", false, 0, 0},       {"1280x8193", false, 0, 0},
+    const Case cases[] = {{"1280x720", true, 1280, 720},   {"2340X1080", true, 2340, 1080}, {"64x48", true, 64, 48}, {"32x32", true, 32, 32},
+                          {"8192x8192", true, 8192, 8192}, {"31x720", false, 0, 0},       {"1280x8193", false, 0, 0},
                           {"1280", false, 0, 0},           {"x720", false, 0, 0},          {"1280x", false, 0, 0},
                           {"12a0x720", false, 0, 0},       {"-1280x720", false, 0, 0},     {"1280x720x2", false, 0, 0},
                           {"99999999999x720", false, 0, 0}};

@@ -86,3 +86,21 @@ TEST(LazySound, BadRecipesFailWhenLoadedNotWhenFirstPlayed) {
     SoundLibrary sounds(folder.dir.string());
     for (const auto& [name, recipe] : bad) EXPECT_FALSE(sounds.Get(name)) << name;
 }
+
+// Checked at start: a damaged recipe is said then, by its file, even if it is never played.
+TEST(LazySound, CheckingTheFolderNamesEveryDamagedSoundAtOnce) {
+    SoundsFolder folder;
+    folder.Write("beep", kBeep);
+    folder.Write("empty", "");
+    folder.Write("cut", std::string(kBeep).substr(0, 40));
+    LogCapture log;
+    Log::SetEchoToStderr(false);
+    SoundLibrary sounds(folder.dir.string());
+    EXPECT_EQ(sounds.CheckAll(), 2);
+    Log::SetEchoToStderr(true);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, (folder.dir / "empty.json").string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, (folder.dir / "cut.json").string()));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "beep"));
+    ASSERT_TRUE(sounds.Get("beep"));
+    EXPECT_FALSE(sounds.Get("beep")->made()) << "checking makes no samples";
+}

@@ -13,7 +13,8 @@ TEST(InputBindings, RefusesHostileFilesWithAShortMessage) {
     for (const std::string& text : {std::string(R"({"axes": {"Rotate": {"deadZone": 1e999}}})"),
                                     "{\"buttons\": " + std::string(100000, '{') + "}",
                                     std::string(R"({"buttons": {"Pump": {"keys": [3]}}})"),
-                                    std::string(R"({"axes": {"Rotate": {"scale": "large"}}})")}) {
+                                    std::string(R"({"axes": {"Rotate": {"scale": "large"}}})"),
+                                    std::string(""), std::string("[1, 2]"), std::string("\"buttons\"")}) {
         error.clear();
         EXPECT_FALSE(InputBindings::Parse(text, error)) << text.substr(0, 60);
         EXPECT_FALSE(error.empty());

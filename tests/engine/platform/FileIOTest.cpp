@@ -146,6 +146,46 @@ TEST_F(FileIOTest, AWriteGoesThroughSymbolicLinksAndKeepsThem) {
     EXPECT_TRUE(fs::is_symlink(dir / "loop-a"));
 }
 
+// A save file that is a link to a device, a pipe or a folder somewhere else: the link goes aside
+// and a fresh file takes its place, and what it led to is neither renamed nor written over. A
+// pipe named directly is refused too.
+TEST_F(FileIOTest, WhatIsNotAFileIsNeverReplacedAndALinkToItIsMovedItself) {
+    fs::create_directories(dir / "elsewhere" / "folder");
+    const std::string fifo = (dir / "elsewhere" / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    // (No device here: a fault would rename a real one.)
+    const std::string targets[] = {fifo, (dir / "elsewhere" / "folder").string()};
+    for (const std::string& target : targets) {
+        const std::string link = (dir / "Save.sav").string();
+        fs::remove(link);
+        fs::create_symlink(target, link);
+        const auto before = fs::status(target).type();
+
+        std::string error;
+        EXPECT_FALSE(FileIO::WriteWholeFileAtomic(link, "progress", &error)) << target;
+        EXPECT_NE(error.find(target), std::string::npos) << error;
+        EXPECT_EQ(fs::status(target).type(), before) << target << " was replaced";
+
+        auto aside = FileIO::MoveAside(link, "unreadable", &error);
+        ASSERT_TRUE(aside) << error;
+        EXPECT_EQ(fs::path(*aside).parent_path(), dir) << "the link is moved where it is";
+        EXPECT_TRUE(fs::is_symlink(*aside));
+        EXPECT_EQ(fs::status(target).type(), before) << target << " was moved";
+        ASSERT_TRUE(FileIO::WriteWholeFileAtomic(link, "progress", &error)) << error;
+        EXPECT_FALSE(fs::is_symlink(link));
+        EXPECT_EQ(FileIO::ReadWholeFile(link).value_or(""), "progress");
+        fs::remove(*aside);
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere" / "folder")) << "no temporary was left in the folder linked to";
+
+    // Named directly, as a report sent to a pipe: refused, and the pipe stays a pipe.
+    std::string error;
+    EXPECT_FALSE(FileIO::WriteWholeFileAtomic(fifo, "report", &error));
+    EXPECT_NE(error.find("a pipe"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(Names(), (std::set<std::string>{"elsewhere", "Save.sav"})) << "a temporary was left behind";
+}
+
 TEST_F(FileIOTest, MovingAsideNeverRunsOutOfNamesAndKeepsTheNewestCopies) {
     const std::string path = Put("Save.sav", "broken 1000");
     for (int n = 1; n <= 999; ++n) Put("Save.sav.unreadable-" + std::to_string(n), "broken " + std::to_string(n));

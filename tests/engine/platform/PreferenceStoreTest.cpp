@@ -1,6 +1,8 @@
 // The preference store on disk: round trips, interrupted writes and corrupt files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -104,6 +106,29 @@ TEST(PreferenceStore, AFileThatCannotBeReadIsNeverWrittenOver) {
     EXPECT_TRUE(logs.Contains(LogLevel::Error, path));
 }
 
+// A folder or a pipe where the preferences go holds no settings: it is kept aside whole, and
+// the settings chosen afterwards are saved and read back.
+TEST(PreferenceStore, WhatIsNoFileIsKeptAsideAndTheSettingsAreSavedAgain) {
+    for (const char* what : {"folder", "pipe"}) {
+        TempDir dir{"prefs"};
+        const std::string path = dir.file("prefs.json");
+        if (std::string(what) == "folder") fs::create_directories(dir.file("prefs.json/inside"));
+        if (std::string(what) == "pipe") {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        }
+        LogCapture logs;
+        PreferenceStore p(path);
+        EXPECT_FALSE(p.Load()) << what;
+        EXPECT_TRUE(logs.Contains(LogLevel::Error, path + ".unusable-1")) << what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path + ".unusable-1"))) << what;
+        p.SetInt("graphicsQuality", 2);
+        EXPECT_TRUE(p.Save()) << what;
+        PreferenceStore q(path);
+        EXPECT_TRUE(q.Load()) << what;
+        EXPECT_EQ(q.GetInt("graphicsQuality"), 2) << what;
+    }
+}
+
 TEST(PreferenceStore, NumbersOutOfRangeForTheirKindMakeTheFileCorrupt) {
     TempDir dir{"prefs"};
     const std::string path = dir.file("prefs.json");
@@ -118,4 +143,32 @@ TEST(PreferenceStore, NumbersOutOfRangeForTheirKindMakeTheFileCorrupt) {
         p.SetInt("a", 1);
         EXPECT_TRUE(p.Save()) << text;  // a file that was moved aside is replaced as usual
     }
+}
+
+// A disk that refuses every write (full, read-only): the first failure is logged in full and
+// later ones ever more rarely, and the store says once that saving works again.
+TEST(PreferenceStore, ASaveThatKeepsFailingIsLoggedLessAndLessAndItsRecoveryOnce) {
+    TempDir dir{"prefs"};
+    const std::string path = dir.file("gone/prefs.json");  // a folder that is not there
+    PreferenceStore p(path);
+    LogCapture log;
+    for (int i = 0; i < 100; ++i) {
+        p.SetInt("graphicsQuality", i % 3 + 1);
+        const bool saved = p.Save();
+        if (i > 0) {
+            EXPECT_FALSE(saved) << "save " << i;
+        }
+    }
+    int failures = 0;
+    for (const auto& line : log.lines()) failures += line.message.find("cannot save preferences") != std::string::npos;
+    EXPECT_GE(failures, 1);
+    EXPECT_LE(failures, 8) << "a hundred failed saves wrote " << failures << " lines";
+    EXPECT_NE(log.lines().front().message.find(path), std::string::npos) << log.lines().front().message;
+
+    fs::create_directories(dir.file("gone"));
+    EXPECT_TRUE(p.Save());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "saving the preferences works again after 100 failures"));
+    PreferenceStore q(path);
+    ASSERT_TRUE(q.Load());
+    EXPECT_EQ(q.GetInt("graphicsQuality"), 99 % 3 + 1);
 }

@@ -432,3 +432,40 @@ TEST_F(GameServicesStoreTest, AStoreThatCannotOpenAnswersWithErrors) {
 }
 
 }  // namespace
+
+// What stands where the store belongs and is no database (a folder, a pipe, a link to nothing,
+// garbage, zeros): it is kept aside and a new store opens and keeps what it is given.
+TEST_F(GameServicesStoreTest, WhatIsNoDatabaseIsKeptAsideAndANewStoreBegins) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        bool asLink;  // the link itself is what goes aside
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& p) { fs::create_directories(fs::path(p) / "inside"); }, false},
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
+        {"a link to nothing", [](const std::string& p) { fs::create_symlink("gone/nowhere.sqlite3", p); }, true},
+        {"garbage", [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(5000, '\x7f'); }, false},
+        {"zeros", [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(8192, '\0'); }, false},
+    };
+    for (const Case& c : cases) {
+        store.reset();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.make(Path());
+        LogCapture log;
+        Reopen();
+        ASSERT_TRUE(store->isOpen()) << c.what << ": " << store->lastError();
+        const fs::path aside = Path() + ".unusable-1";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << c.what << " was not kept";
+        EXPECT_EQ(fs::is_symlink(aside), c.asLink) << c.what;
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, aside.string())) << c.what;
+        SignInAs("p1", "Rider");
+        Reopen();
+        GameServicesStatus status{};
+        store->signIn().Authenticate([&](GameServicesStatus s) { status = s; });
+        store->DeliverPending();
+        EXPECT_EQ(status, GameServicesStatus::Success) << c.what << ": the new store does not keep the player";
+    }
+}

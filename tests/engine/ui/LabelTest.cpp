@@ -1,5 +1,11 @@
-// Labels: real font metrics, word wrapping to the label's width, the line limit, font replacement.
+// Labels: real font metrics, word wrapping to the label's width, the line limit, font replacement;
+// font files that cannot be used.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "UITestSupport.h"
+#include "engine/platform/FileIO.h"
 
 using namespace engine;
 using uitest::UIFixture;
@@ -88,6 +94,45 @@ TEST(UIFontLoading, AMissingFileIsAClearError) {
     ui.contentFolder = "/nonexistent";
     EXPECT_FALSE(ui.CheckContent());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "interface font is missing"));
+    Log::SetEchoToStderr(true);
+}
+
+// A font file cut short or damaged where the reader follows it (its table directory, its glyph
+// index) is refused with the file named, never read past its end.
+TEST(UIFontLoading, ACutOrDamagedFontFileIsRefused) {
+    const std::string path = std::string(DIRTLINE_SOURCE_DIR) + "/content/ui/fonts/DejaVuSans.ttf";
+    const std::string whole = FileIO::ReadWholeFile(path).value_or("");
+    ASSERT_GT(whole.size(), 100000u);
+    auto bytesOf = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    ASSERT_NE(UIFont::FromBytes(bytesOf(whole), 32, "whole"), nullptr);
+    // Where the glyph index of the shipped font lies, to damage one entry of it.
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(whole[at])) << 24) | (uint32_t(uint8_t(whole[at + 1])) << 16) |
+               (uint32_t(uint8_t(whole[at + 2])) << 8) | uint32_t(uint8_t(whole[at + 3]));
+    };
+    size_t loca = 0;
+    const size_t tables = (size_t(uint8_t(whole[4])) << 8) | uint8_t(whole[5]);
+    for (size_t i = 0; i < tables; ++i)
+        if (whole.compare(12 + i * 16, 4, "loca") == 0) loca = be32(12 + i * 16 + 8);
+    ASSERT_NE(loca, 0u);
+    std::string badIndex = whole;
+    for (size_t i = 0; i < 4; ++i) badIndex[loca + 40 + i] = '\xff';
+
+    LogCapture log;
+    Log::SetEchoToStderr(false);
+    const std::pair<const char*, std::string> refused[] = {
+        {"half", whole.substr(0, whole.size() / 2)}, {"a tenth", whole.substr(0, whole.size() / 10)},
+        {"the header alone", whole.substr(0, 12)},    {"a few bytes", whole.substr(0, 5)},
+        {"garbage", std::string(4096, '\x5a')},       {"a damaged glyph index", badIndex}};
+    for (const auto& [what, bytes] : refused) EXPECT_EQ(UIFont::FromBytes(bytesOf(bytes), 32, what), nullptr) << what;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "runs past the end of the file")) << "the cut is not said";
+
+    // From a file, the file is named.
+    const std::string cut = (std::filesystem::temp_directory_path() / ("dirtline-cut-font-" + std::to_string(::getpid()) + ".ttf")).string();
+    ASSERT_TRUE(FileIO::WriteWholeFileAtomic(cut, whole.substr(0, whole.size() / 2)));
+    EXPECT_EQ(UIFont::Load(cut, 32), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, cut));
+    std::filesystem::remove(cut);
     Log::SetEchoToStderr(true);
 }
 
