@@ -45,6 +45,7 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> c, std::string name
             s->bound_ = false;
         }
     if (!FindBase(name)) states_.push_back(std::make_unique<AnimationState>(name, c));
+    SamplersFor(c);  // made with the rig, not in the frame that first plays the clip
     clips_.push_back(std::move(c));
 }
 
@@ -65,6 +66,8 @@ void Animation::Bind(AnimationState& state) {
     if (state.bound_) return;
     state.bound_ = true;
     state.bindings_.clear();
+    state.bindings_.reserve(state.clip().curves.size());
+    state.samplers_ = &SamplersFor(state.clip_);
     for (const auto& curves : state.clip().curves) {
         auto found = bindingByPath_.find(curves.path);
         if (found != bindingByPath_.end()) {
@@ -83,6 +86,32 @@ void Animation::Bind(AnimationState& state) {
         bindingByPath_.emplace(curves.path, index);
         state.bindings_.push_back(index);
     }
+    // A clip animates a couple of dozen transforms: compared pairwise, with nothing to allocate.
+    const std::vector<int>& b = state.bindings_;
+    state.distinctBindings_ = true;
+    for (size_t i = 0; i < b.size() && state.distinctBindings_; ++i)
+        for (size_t j = i + 1; j < b.size(); ++j)
+            if (b[i] >= 0 && b[i] == b[j]) {
+                state.distinctBindings_ = false;
+                break;
+            }
+    // The lists the pose sums use get their room now, not in whichever later frame first blends
+    // two states.
+    acc_.resize(bindings_.size());
+    layerTouched_.reserve(bindings_.size());
+    touched_.reserve(bindings_.size());
+    active_.reserve(states_.size());
+}
+
+const std::vector<CurveSampler>& Animation::SamplersFor(const std::shared_ptr<const AnimationClip>& clip) {
+    for (const auto& kept : clipSamplers_)
+        if (kept->clip == clip) return kept->samplers;
+    auto made = std::make_unique<ClipSamplers>();
+    made->clip = clip;
+    made->samplers.reserve(clip->curves.size());
+    for (const auto& curves : clip->curves) made->samplers.emplace_back(curves);
+    clipSamplers_.push_back(std::move(made));
+    return clipSamplers_.back()->samplers;
 }
 
 void Animation::StopState(AnimationState& s) {
@@ -304,6 +333,10 @@ void Animation::Apply() {
     for (auto& s : states_)
         if (s->enabled && !s->dead_ && s->weight > 0.0f && s->bound_) active.push_back(s.get());
     if (active.empty()) return;
+    if (active.size() == 1 && active[0]->distinctBindings_) {
+        ApplyAlone(*active[0]);
+        return;
+    }
     // Highest layer first, states of a layer in their order (a rig plays a handful: an
     // insertion sort, which unlike std::stable_sort needs no buffer).
     for (size_t k = 1; k < active.size(); ++k)
@@ -329,7 +362,7 @@ void Animation::Apply() {
             for (size_t c = 0; c < clip.curves.size(); ++c) {
                 int b = s.bindings_[c];
                 if (b < 0) continue;
-                AnimationClip::Pose pose = clip.Sample(clip.curves[c], t);
+                AnimationClip::Pose pose = (*s.samplers_)[c].Sample(clip.curves[c], t);
                 Accumulator& a = acc[static_cast<size_t>(b)];
                 if (!a.inLayer) {
                     a.inLayer = true;
@@ -388,6 +421,41 @@ void Animation::Apply() {
             binding.transform->SetLocalRotation(glm::normalize(a.rotation));
         }
         a = Accumulator{};
+    }
+}
+
+void Animation::ApplyAlone(const AnimationState& s) {
+    // Apply's arithmetic for one state, step for step (sums start from zero, so a negative
+    // zero comes out as Apply gives it), with no other state to share the pose.
+    const AnimationClip& clip = s.clip();
+    const float t = clip.WrapTime(s.time, s.effectiveWrapMode());
+    const float w = s.weight;
+    const float share = 1.0f * std::min(w, 1.0f);
+    const float left = 1.0f - share;
+    for (size_t c = 0; c < clip.curves.size(); ++c) {
+        const int b = s.bindings_[c];
+        if (b < 0) continue;
+        const AnimationClip::Pose pose = (*s.samplers_)[c].Sample(clip.curves[c], t);
+        Binding& binding = bindings_[static_cast<size_t>(b)];
+        if (pose.position) {
+            glm::vec3 layer = glm::vec3(0.0f);
+            layer += w * *pose.position;
+            glm::vec3 p = glm::vec3(0.0f);
+            p += layer / w * share;
+            if (left > 0.0f) p += binding.restPosition * left;
+            binding.transform->SetLocalPosition(p);
+        }
+        if (pose.rotation) {
+            glm::quat layer(0.0f, 0.0f, 0.0f, 0.0f);
+            layer += *pose.rotation * w;
+            glm::quat q(0.0f, 0.0f, 0.0f, 0.0f);
+            q += glm::normalize(layer) * share;
+            if (left > 0.0f) {
+                const glm::quat rest = glm::dot(q, binding.restRotation) < 0.0f ? -binding.restRotation : binding.restRotation;
+                q += rest * left;
+            }
+            binding.transform->SetLocalRotation(glm::normalize(q));
+        }
     }
 }
 

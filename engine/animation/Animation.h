@@ -97,6 +97,8 @@ private:
     void StartReadyQueued();
     bool OthersFinishing(const AnimationState& queued) const;
     void Apply();
+    // The pose of one state playing alone, worked out as Apply's sums would, without them.
+    void ApplyAlone(const AnimationState& state);
     void RemoveDeadCopies();
 
     // One transform's share of the pose while Apply sums the layers.
@@ -116,6 +118,13 @@ private:
     std::vector<std::shared_ptr<const AnimationClip>> clips_;
     std::vector<std::unique_ptr<AnimationState>> states_;
     std::vector<Binding> bindings_;
+    // The samplers of each clip added, kept with the clip so that its address stays its own.
+    struct ClipSamplers {
+        std::shared_ptr<const AnimationClip> clip;
+        std::vector<CurveSampler> samplers;
+    };
+    std::vector<std::unique_ptr<ClipSamplers>> clipSamplers_;
+    const std::vector<CurveSampler>& SamplersFor(const std::shared_ptr<const AnimationClip>& clip);
     std::map<std::string, int, std::less<>> bindingByPath_;
     // Kept from frame to frame, so that stepping a rig allocates nothing once it has played.
     std::vector<const AnimationEvent*> events_;  // the clips keep their events alive

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/CurveSampler.h"
 
 namespace engine {
 
@@ -35,6 +36,8 @@ private:
     friend class Animation;
     std::shared_ptr<const AnimationClip> clip_;
     std::vector<int> bindings_;  // binding index per curve of the clip, -1 when the path is missing
+    const std::vector<CurveSampler>* samplers_ = nullptr;  // per curve of the clip, shared by its states
+    bool distinctBindings_ = false;  // no two curves of the clip animate the same transform
     bool bound_ = false;
     bool fading_ = false;
     float fadeTarget_ = 0.0f;

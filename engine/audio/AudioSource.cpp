@@ -1,6 +1,8 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -8,6 +10,10 @@
 #include "engine/core/Runtime.h"
 
 namespace engine {
+
+namespace {
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+}  // namespace
 
 void AudioSource::Awake() {
     audio_ = &runtime().Service<AudioSystem>();
@@ -36,6 +42,7 @@ void AudioSource::DropVoices() {
     voice_ = 0;
     voiceClip_.reset();
     oneShots_.clear();
+    pushed_.valid = false;
 }
 
 void AudioSource::Play() {
@@ -46,7 +53,10 @@ void AudioSource::Play() {
     }
     if (!clip) return;
     AudioBackend& b = audio_->backend();
-    if (!voice_) voice_ = b.CreateVoice();
+    if (!voice_) {
+        voice_ = b.CreateVoice();
+        pushed_.valid = false;
+    }
     if (!voice_) return;
     b.Stop(voice_);
     if (voiceClip_ != clip) {
@@ -97,6 +107,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     audio_->SyncMaster();
     b.Play(v);
     oneShots_.push_back({v, volumeScale});
+    pushed_.valid = false;
 }
 
 bool AudioSource::isPlaying() const {
@@ -120,6 +131,10 @@ void AudioSource::SyncVoices() {
     if (!audio_) return;
     AudioBackend& b = audio_->backend();
     float gain = std::clamp(volume, 0.0f, 1.0f);
+    if (pushed_.valid && pushed_.voice == voice_ && SameBits(pushed_.gain, gain) && SameBits(pushed_.pitch, pitch) &&
+        pushed_.loop == loop)
+        return;
+    pushed_ = {true, voice_, gain, pitch, loop};
     if (voice_) {
         b.SetGain(voice_, gain);
         b.SetPitch(voice_, pitch);

@@ -51,6 +51,15 @@ private:
         float scale;
     };
     std::vector<OneShot> oneShots_;
+    // What SyncVoices last gave the voices, so that a frame with nothing changed tells the
+    // back end nothing; any new voice, dropped voice or one-shot forgets it.
+    struct Pushed {
+        bool valid = false;
+        int voice = 0;
+        float gain = 0.0f, pitch = 0.0f;
+        bool loop = false;
+    };
+    Pushed pushed_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -13,9 +14,21 @@ namespace {
 // Change stamps, unique and rising across every transform, so a version (the newest stamp on
 // the way to the root) is new after any change and never repeats an earlier one.
 std::atomic<uint64_t> nextStamp{0};
+
+bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
 }  // namespace
 
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const {
+    if (!(cached_ & kLocalEuler)) {
+        localEuler_ = QuatToEuler(localRotation_);
+        cached_ |= kLocalEuler;  // not a world value: no Keep, and a change here clears it (Touched)
+    }
+    return localEuler_;
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
@@ -28,6 +41,9 @@ void Transform::SetLocalRotation(const glm::quat& q) {
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
+    // The interface sets the scale a pressed look shares with its button every frame; the same
+    // scale again is no change, so what is anchored below it need not be placed again.
+    if (SameBits(s, localScale_)) return;
     localScale_ = s;
     Touched();
 }
@@ -52,7 +68,13 @@ glm::quat Transform::rotation() const {
     return worldRotation_;
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+    if (!(cached_ & kEuler)) {
+        worldEuler_ = QuatToEuler(rotation());
+        Keep(kEuler);
+    }
+    return worldEuler_;
+}
 
 glm::vec3 Transform::lossyScale() const {
     if (!parent_) return localScale_;
@@ -215,7 +237,7 @@ void Transform::Invalidate() {
     for (Transform* c : children_) c->Invalidate();
 }
 
-void Transform::Keep(uint8_t what) const {
+void Transform::Keep(uint16_t what) const {
     cached_ |= what;
     for (const Transform* t = this; t && t->stale_; t = t->parent_) t->stale_ = false;
 }

@@ -81,7 +81,7 @@ private:
     friend class GameObject;
     friend class Runtime;
     // The world values worked out since the last change here or above.
-    enum Cached : uint8_t {
+    enum Cached : uint16_t {
         kPosition = 1,
         kRotation = 2,
         kScale = 4,
@@ -89,12 +89,14 @@ private:
         kInverse = 16,
         kVersion = 32,
         kLocalInverse = 64,  // of this transform's own pose alone: only its own change clears it
+        kEuler = 128,
+        kLocalEuler = 256,  // of this transform's own rotation alone, like kLocalInverse
     };
     void Touched();
     void Invalidate();
     // Called before a world value is kept: this transform and its ancestors are no longer
     // wholly stale, so the next change above must reach down to it.
-    void Keep(uint8_t what) const;
+    void Keep(uint16_t what) const;
     void DetachChild(Transform* child);
 
     GameObject* gameObject_;
@@ -106,7 +108,7 @@ private:
     uint64_t stamp_ = 0;  // when this transform itself last changed
     // Stale flag: when set, this transform and every descendant hold no cached world value.
     mutable bool stale_ = true;
-    mutable uint8_t cached_ = 0;
+    mutable uint16_t cached_ = 0;
     mutable uint64_t version_ = 0;
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -117,6 +119,9 @@ private:
     // InverseTransformPoint uses them at this level (a ragdoll writes its bodies back through it).
     mutable glm::quat inverseLocalRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 inverseLocalScale_{1.0f};
+    // The rotations as Euler angles, which several components read each frame.
+    mutable glm::vec3 worldEuler_{0.0f};
+    mutable glm::vec3 localEuler_{0.0f};
 };
 
 }  // namespace engine

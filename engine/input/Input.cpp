@@ -44,9 +44,19 @@ bool Has(const std::set<std::string>& names, std::string_view name) {
 
 }  // namespace
 
-bool Input::GetKey(std::string_view key) { return Has(Current().keys, NormalizeKeyName(key)); }
-bool Input::GetKeyDown(std::string_view key) { return Has(Current().keysDown, NormalizeKeyName(key)); }
-bool Input::GetKeyUp(std::string_view key) { return Has(Current().keysUp, NormalizeKeyName(key)); }
+// Most frames hold no key at all: the name is put in its usual form only when there are some.
+bool Input::GetKey(std::string_view key) {
+    const auto& keys = Current().keys;
+    return !keys.empty() && Has(keys, NormalizeKeyName(key));
+}
+bool Input::GetKeyDown(std::string_view key) {
+    const auto& keys = Current().keysDown;
+    return !keys.empty() && Has(keys, NormalizeKeyName(key));
+}
+bool Input::GetKeyUp(std::string_view key) {
+    const auto& keys = Current().keysUp;
+    return !keys.empty() && Has(keys, NormalizeKeyName(key));
+}
 
 bool Input::GetButton(std::string_view button) {
     Known(button, true);

@@ -94,8 +94,13 @@ void bikeState::SetWheelAirBool(engine::GameObject* tyre, bool front, bool& inAi
     const glm::vec3 contact[3] = {-U, side - U, side};
     engine::RaycastHit hit;
     if (!inAir) {
+        // A wheel stays down while any of its rays finds ground: the first that does settles it.
         bool any = false;
-        for (const glm::vec3& d : contact) any = Ray(origin, d, 0.5f, layermask, hit) || any;
+        for (const glm::vec3& d : contact)
+            if (Ray(origin, d, 0.5f, layermask, hit)) {
+                any = true;
+                break;
+            }
         if (!any) {
             inAir = true;
             overGrind = false;
@@ -119,7 +124,7 @@ void bikeState::SetWheelAirBool(engine::GameObject* tyre, bool front, bool& inAi
         const glm::vec3 high(p.x, p.y + 0.5f, rayPlaneZ);
         const float lengths[3] = {1.0f, 1.0f, front ? 0.5f : 1.0f};
         bool any = false;
-        for (int i = 0; i < 3; ++i) any = Ray(high, contact[i], lengths[i], layermask, hit) || any;
+        for (int i = 0; i < 3 && !any; ++i) any = Ray(high, contact[i], lengths[i], layermask, hit);
         if (!any) overGrind = false;
     }
 }
@@ -155,9 +160,9 @@ void bikeState::SetPegBools() {
         if (inAir) {
             if (Ray(origin, -U, 0.2f, pegRayLayers, hit)) inAir = false;
         } else {
-            const bool down = Ray(origin, -U, 0.3f, pegRayLayers, hit);
-            const bool diag = Ray(origin, diagonal, 0.3f, pegRayLayers, hit);
-            if (!down && !diag) inAir = true;
+            // Off the surface once neither the straight nor the diagonal ray finds it.
+            if (!Ray(origin, -U, 0.3f, pegRayLayers, hit) && !Ray(origin, diagonal, 0.3f, pegRayLayers, hit))
+                inAir = true;
         }
     };
     peg(backPeg, bpInAir, -R - U);

@@ -93,6 +93,26 @@ TEST(RecordingAudio, NotesStartsStopsAndTheGainEachVoiceIsHeardAt) {
     EXPECT_NE(csv.find(",play,"), std::string::npos);
 }
 
+TEST(RecordingAudio, AOneShotPlayedAtAPassingVolumeComesBackToTheSourcesVolume) {
+    // The source tells its voices nothing in a frame where its volume and pitch stay as they
+    // were; a one-shot started in between at another volume must still be brought back to it.
+    Recorded r;
+    AudioSource* bell = r.Speaker("bell", 5.0f);
+    bell->volume = 0.5f;
+    bell->Play();
+    r.runtime.RunFrames(3);
+    bell->volume = 0.9f;
+    bell->PlayOneShot(Clip("ding", 2.0f), 0.5f);
+    EXPECT_NEAR(r.heard.HeardNow("ding"), 0.45f, 1e-6f);
+    bell->volume = 0.5f;
+    r.runtime.RunFrames(1);
+    EXPECT_NEAR(r.heard.HeardNow("ding"), 0.25f, 1e-6f);
+    EXPECT_NEAR(r.heard.HeardNow("bell"), 0.5f, 1e-6f);
+    bell->pitch = 2.0f;  // a pitch change alone still reaches the voices: the ding ends twice as soon
+    r.runtime.RunFrames(62);  // 1.05 s: half of the ding at pitch 1
+    EXPECT_EQ(r.heard.HeardNow("ding"), 0.0f);
+}
+
 TEST(RecordingAudio, AVolumeSetEarlierInTheFrameIsInForceForTheFirstSound) {
     // Turned down and played in the same frame (a muted game building its first scene): the
     // sound is never heard, neither through a source, a one-shot nor a sound of the interface.

@@ -59,6 +59,9 @@ void ExpectFresh(const Transform& t, const std::string& step) {
     EXPECT_TRUE(SameBits(t.lossyScale(), FreshScale(t))) << t.gameObject().name << " scale after " << step;
     EXPECT_TRUE(SameBits(t.localToWorldMatrix(), FreshMatrix(t))) << t.gameObject().name << " matrix after " << step;
     EXPECT_TRUE(SameBits(t.worldToLocalMatrix(), glm::inverse(FreshMatrix(t)))) << t.gameObject().name << " inverse after " << step;
+    EXPECT_TRUE(SameBits(t.eulerAngles(), QuatToEuler(FreshRotation(t)))) << t.gameObject().name << " angles after " << step;
+    EXPECT_TRUE(SameBits(t.localEulerAngles(), QuatToEuler(t.localRotation())))
+        << t.gameObject().name << " local angles after " << step;
 }
 
 }  // namespace
@@ -75,6 +78,8 @@ TEST(TransformCache, EveryChangeReachesKeptPosesBelowIt) {
         {"turning the middle", [](Chain& k) { k.mid.Rotate({0, 0, 1}, 17.0f, Space::World); }},
         {"scaling the root", [](Chain& k) { k.root.SetLocalScale({2, 2, 0.5f}); }},
         {"moving the leaf itself", [](Chain& k) { k.leaf.SetPositionAndRotation({1, 2, 3}, EulerToQuat({0, 0, 5})); }},
+        {"turning the leaf by its own angles", [](Chain& k) { k.leaf.SetLocalEulerAngles(k.leaf.localEulerAngles() + glm::vec3(3, 0, 9)); }},
+        {"turning the leaf about itself", [](Chain& k) { k.leaf.Rotate({0, 0, 12}); }},
         {"a new parent keeping the world pose", [](Chain& k) { k.mid.SetParent(&k.other, true); }},
         {"moving the new parent", [](Chain& k) { k.other.SetLocalEulerAngles({0, 0, 80}); }},
         {"the old root moving (no longer above)", [](Chain& k) { k.root.SetPosition({-9, -9, -9}); }},
@@ -104,6 +109,16 @@ TEST(TransformCache, APoseAskedBelowAStaleParentStillHearsTheNextChange) {
     EXPECT_TRUE(SameBits(c.mid.rotation(), FreshRotation(c.mid)));
 }
 
+TEST(TransformCache, AnglesAskedAloneHearTheNextTurnAbove) {
+    Chain c;
+    // Only the leaf's angles are asked between turns of the root.
+    for (int i = 1; i <= 3; ++i) {
+        c.root.SetEulerAngles({0, 0, 25.0f * float(i)});
+        EXPECT_TRUE(SameBits(c.leaf.eulerAngles(), QuatToEuler(FreshRotation(c.leaf)))) << "turn " << i;
+        EXPECT_TRUE(SameBits(c.leaf.localEulerAngles(), QuatToEuler(c.leaf.localRotation()))) << "turn " << i;
+    }
+}
+
 TEST(TransformCache, VersionsAreNewAfterEveryChangeAboveAndNeverRepeat) {
     Chain c;
     std::set<uint64_t> seen{c.leaf.version()};
@@ -124,6 +139,15 @@ TEST(TransformCache, VersionsAreNewAfterEveryChangeAboveAndNeverRepeat) {
     expectNew("the old parent again");
     c.root.SetPosition({0, 1, 0});  // same place: still a change
     expectNew("setting the same position");
+    // The same scale again is no change (a pressed look copies its button's scale every frame,
+    // and what is anchored below it must not be placed again for it); any other bits are.
+    c.mid.SetLocalScale({2, 2, 2});
+    EXPECT_EQ(c.leaf.version(), *seen.rbegin()) << "setting the same scale";
+    c.mid.SetLocalScale({2, -0.0f, 2});
+    expectNew("a zero scale");
+    c.mid.SetLocalScale({2, 0.0f, 2});
+    expectNew("the zero's sign turned");
+    EXPECT_TRUE(SameBits(c.leaf.lossyScale(), FreshScale(c.leaf)));
 }
 
 TEST(ComponentLookup, FindsAComponentByAnInterfaceItImplements) {
