@@ -67,6 +67,8 @@ CLIMB_SLOPE = 0.17
 # landing reads as a dip the ground comes back out of, under a kicker's slope.
 SETTLE_SLOPE = math.tan(math.radians(13))
 TROUGH_RADIUS = 4.0
+# The curve at the foot of a landing ramp, out to level ground.
+LANDING_TROUGH = 12.0
 
 # The first levels of world 1 have a big jump of this much air only.
 FIRST_LESSONS = 5
@@ -263,7 +265,7 @@ class Track:
         return self.x
 
     def jump(self, airtime: float, lip_height: float, angle_deg: float, table: bool,
-             pit_depth: float = 0.0, carry: bool = False) -> Jump:
+             pit_depth: float = 0.0, carry: bool = False, run_out: bool = False) -> Jump:
         """A kicker, a gap (or a table top) and a landing ramp shaped to the planned flight.
 
         A carry gap is planned for the full riding speed, met unpumped: its knuckle stands just
@@ -327,7 +329,11 @@ class Track:
             bottom = lip_y + fy * tb - GRAVITY * tb * tb / 2 + RIDER_HEIGHT
             self.beams.append((lip_x + dx, bottom + 1.5, 0.6, 3.0))
         approach = self.speed_before_ramp
-        self.ease(length, -drop)
+        if run_out:
+            self.landing_run_out(length, drop)
+            drop = knuckle_y - self.y
+        else:
+            self.ease(length, -drop)
         # A rider who comes in faster than planned (after a long roll-down the paced rider only
         # stops pumping, it never brakes) flies past the ramp: keep the ground after it flat
         # until that flight is down, so it never lands on the next feature.
@@ -342,6 +348,22 @@ class Track:
         j = Jump((lip_x, lip_y), (land_x, land_y), peak, t)
         self.jumps.append(j)
         return j
+
+    def landing_run_out(self, length: float, drop: float) -> None:
+        """A landing ramp that comes down like the cosine one as far as the planned landing (its
+        steepest point), runs on at that slope a little way for a rider who flies further, then
+        curves out to level: it ends much less far below the landing than a whole cosine would,
+        so a big jump reads as a landing, not a cliff."""
+        x0, y0 = self.x, self.y
+        half = length / 2
+        n = max(2, int(round(half / STEP)))
+        for i in range(1, n + 1):
+            s = 0.5 * i / n
+            self.add(x0 + length * s, y0 - drop * (1 - math.cos(math.pi * s)) / 2)
+        self.heading = -math.atan(math.pi * drop / (2 * length))
+        self.line(0.3 * half)
+        self.arc(LANDING_TROUGH, 0.0)
+        self.coast(self.x - x0, y0 - self.y)
 
     def trend(self, rise: float) -> None:
         """A long, gentle rise or fall between sections, no steeper than TREND_SLOPE down and
@@ -456,7 +478,12 @@ def build(identifier: str, level: dict) -> dict:
     t.speed = 0.0
     t.add(18.0, 0.0)
     t.speed = riding_speed(world)
-    max_air = {1: 1.0, 2: 1.15, 3: 1.3, 4: 1.5, 5: 1.7}[world]
+    # The most air a single big jump gives, by world. Air is paid for in height (the fall grows
+    # with the square of the time), so one big jump never takes more than a medium drop; the
+    # levels whose idea is long air stack two or three of them instead of one cliff.
+    stacked = any(tok in ("B2", "B3") for tok in designs.DESIGNS[identifier][1].split())
+    max_air = ({1: 1.0, 2: 1.1, 3: 1.2, 4: 1.3, 5: 1.4} if stacked else
+               {1: 0.9, 2: 0.95, 3: 1.0, 4: 1.05, 5: 1.1})[world]
     lip_scale = 0.8 + 0.15 * world
     # The big jump's air is set by the world, whatever the targets ask (they are set from what
     # the skilled rider does on the level, so they must not shape it in turn). From world 2 on
@@ -464,7 +491,7 @@ def build(identifier: str, level: dict) -> dict:
     # drops as far off it.
     big_airtime = max_air
     if world > 1:
-        big_airtime *= 0.8 + 0.2 * (zlib.crc32(b"air " + identifier.encode()) % 101) / 100
+        big_airtime *= 0.85 + 0.15 * (zlib.crc32(b"air " + identifier.encode()) % 101) / 100
     if world == 1 and place_in_world(identifier) <= FIRST_LESSONS:
         # The first levels teach: their big jump stays low enough that a rider who holds the
         # pump through it (and is pulled down hard in the air) still lands it.
@@ -475,12 +502,15 @@ def build(identifier: str, level: dict) -> dict:
     # Every jump lands lower than it takes off, so the trend between sections makes up the
     # difference too: the level's outline is its shape, not a staircase of landings.
     rise = trend_heights(profile, world, len(tokens) + 1)
-    # From world 3 on one gap a level is a carry gap (the first, or the big jump where none).
-    carry_at = -1
+    # From world 3 on every gap is a carry gap (the big jump where a level has none): none of
+    # them lets a rider who never lets go of the pump across.
+    carry = set()
     if world >= 3:
-        gaps = [i for i, tok in enumerate(tokens) if tok == "G"]
-        carry_at = gaps[0] if gaps else next((i for i, tok in enumerate(tokens) if tok in ("B", "BM")), -1)
-    deep = 2.5 if profile == "rooftops" else 0.5  # the gaps between buildings go down to the street
+        carry = {i for i, tok in enumerate(tokens) if tok == "G"}
+        if not carry:
+            carry = {next((i for i, tok in enumerate(tokens) if is_big(tok)), -1)}
+    # The gaps between buildings go down to the street; elsewhere a gap's pit deepens by world.
+    deep = 5.0 if profile == "rooftops" else 0.5 + 0.35 * world
     marks = []  # (section, x where it starts), for the scenery
     for index, token in enumerate(tokens):
         if index > 0 and abs(rise[index] - t.y) > 0.05:
@@ -491,20 +521,56 @@ def build(identifier: str, level: dict) -> dict:
                 t.roller(rng.uniform(8.0, 10.0), 0.35 + 0.05 * world)
             t.flat(4.0)
         elif token == "F":
-            t.flat(rng.uniform(8, 14))
+            # A long flat: drag takes the speed that pumping on level ground cannot hold, so
+            # two rollers at its end give it back before whatever comes next.
+            t.flat(rng.uniform(14, 20))
+            for _ in range(2):
+                t.roller(rng.uniform(8.0, 9.0), 0.35 + 0.05 * world)
+            t.flat(4.0)
         elif token == "T":
             # World 1's tables give the air a first table trick needs.
             air = rng.uniform(0.5, 0.65) + (FIRST_TABLE_AIR if world == 1 else 0.0)
-            t.jump(air, 0.9 * lip_scale, rng.uniform(20, 24), table=True)
+            t.jump(air, 0.9 * lip_scale, rng.uniform(20, 24), table=True, run_out=True)
             t.flat(6.0)
         elif token == "G":
             t.jump(rng.uniform(0.6, 0.75) + 0.05 * world, 1.1 * lip_scale, rng.uniform(24, 28),
                    table=False, pit_depth=deep if world >= 3 or profile == "rooftops" else 0.0,
-                   carry=index == carry_at)
+                   carry=index in carry, run_out=True)
             t.flat(6.0)
-        elif token in ("B", "BM"):
-            t.jump(big_airtime, 1.3 * lip_scale, 28 + world, table=world < 2,
-                   pit_depth=deep if world >= 3 else 0.0, carry=index == carry_at)
+        elif token.startswith("P"):
+            # A pump climb: rollers on the way up, each followed by a short rise no steeper than
+            # a roller's side, so the rider pumps its way up without taking any for a kicker.
+            for _ in range(int(token[1:])):
+                t.roller(rng.uniform(8.0, 9.5), 0.35 + 0.05 * world)
+                t.ease(8.0, 0.6 + 0.08 * world)
+            t.flat(4.0)
+        elif token.startswith("W"):
+            # Step-downs: a flight of medium drops off deck edges, each deck lower than the last.
+            for _ in range(int(token[1:])):
+                t.flat(5.0)
+                t.ledge_drop(1.4 + 0.3 * world)
+            t.flat(6.0)
+        elif token == "Q":
+            # A bank: a tall, steep kicker onto a deck at its own height. It throws the rider up
+            # more than along, and the deck steps down onto a landing ramp.
+            t.flat(4.0)
+            t.jump(0.0, 1.6 + 0.25 * world, 32 + min(world, 3), table=True, run_out=True)
+            t.flat(6.0)
+        elif is_big(token):
+            if world == 1 and index > 0:
+                # World 1's riding speed leaves little to spare: whatever came before, a roller
+                # and a flat to pump back up to it before the big jump.
+                t.roller(rng.uniform(8.0, 9.0), 0.4)
+                t.flat(8.0)
+            count = int(token[1:]) if token[1:].isdigit() else 1
+            for k in range(count):
+                if k:
+                    # Stacked big airs: the climb between them takes back the last one's speed.
+                    t.settle()
+                    t.flat(8.0)
+                t.jump(big_airtime, 1.3 * lip_scale, 28 + world, table=world < 2,
+                       pit_depth=deep if world >= 3 else 0.0, carry=index in carry and k == 0,
+                       run_out=True)
             if token == "BM":
                 t.manual_pad(rng.uniform(7, 9) + world)
             t.flat(6.0)
@@ -547,6 +613,11 @@ def build(identifier: str, level: dict) -> dict:
     doc = {"name": doc.pop("name"), "idea": designs.DESIGNS[identifier][0], **doc}
     scenery.dress(doc, t, marks, int(level["levelWorld"]), profile, rng)
     return doc
+
+
+def is_big(token: str) -> bool:
+    """The big jump: B, BM (into a manual pad), B2 or B3 (two or three stacked big airs)."""
+    return token in ("B", "BM", "B2", "B3")
 
 
 def trend_heights(profile: str, world: int, n: int) -> list:

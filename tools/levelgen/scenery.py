@@ -232,7 +232,7 @@ def dress(doc: dict, track, marks: list, env: int, profile: str, rng: random.Ran
 
     # Stands by the big jump and flags at its lip; lamps along rails where people build them.
     for token, x in marks:
-        if token in ("B", "BM"):
+        if token in ("B", "BM", "B2", "B3"):
             place("stand", x + 4.0, 9.0, 1.0, 2, "Stand")
             place("flag", x - 1.0, 3.0, 1.0, 1, "Flag")
         if token in ("r", "l") and (env == 3 or cave or rooftops):

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws a level's whole profile to a PNG: the ground, manual pads, rails and ledges, crash
-objects and volumes, slow-motion zones, props and gates, the start, the sign and the finish, and
+objects and volumes, slow-motion zones, a cave's roof, props and gates, the start, the sign and the finish, and
 (given a trace from the level checker) the bot's path with its take-offs marked. Heights are
 drawn at twice the scale of lengths.
 
@@ -24,7 +24,7 @@ SKY = {1: (196, 222, 236), 2: (246, 214, 170), 3: (238, 234, 206), 4: (214, 226,
 COLOURS = {"ground": (110, 84, 56), "top": (70, 140, 60), "pad": (176, 130, 80), "rail": (60, 60, 70),
            "crash": (210, 40, 30), "slow": (120, 120, 230), "prop": (40, 100, 50), "gate": (250, 250, 250),
            "start": (30, 160, 30), "finish": (20, 20, 20), "sign": (40, 80, 200), "path": (230, 120, 0),
-           "takeoff": (200, 0, 160)}
+           "takeoff": (200, 0, 160), "roof": (74, 66, 62)}
 
 
 class Canvas:
@@ -111,6 +111,16 @@ def draw(level: dict, width: int = 1600, height: int = 300, trace: dict | None =
         else:
             cv.rect(int(sx(cx - w / 2)), int(sy(cy - h / 2)), int(sx(cx + w / 2)), int(sy(cy + h / 2)), c)
 
+    for b in level.get("backdrop", []):
+        # A roof of rock over the track (a cave): filled from its underside up to the top edge.
+        if b.get("material") == "Backdrop/cave_roof":
+            high = max(y for _, y in b["Points"])
+            under = sorted((x, y) for x, y in b["Points"] if y < high - 1.0)
+            for (ax, ay), (bx, by) in zip(under, under[1:]):
+                for px in range(int(sx(ax)), int(sx(bx)) + 1):
+                    if sx(bx) > sx(ax):
+                        f = (px - sx(ax)) / (sx(bx) - sx(ax))
+                        cv.rect(px, 0, px, int(sy(ay + (by - ay) * f)), COLOURS["roof"])
     for z in level.get("slowMotionZones", []):
         box(z, COLOURS["slow"], outline_only=True)
     for d in level.get("decoration", []):
