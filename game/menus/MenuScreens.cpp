@@ -41,6 +41,7 @@
 #include "game/menus/tutorialButtonDriver.h"
 #include "game/menus/worldSelectClick.h"
 #include "game/menus/MenuWidgets.h"
+#include "game/menus/UnitAnchor.h"
 #include "game/progression/GameManager.h"
 #include "game/savedata/GameData.h"
 #include "game/savedata/StorageKeys.h"
@@ -54,7 +55,8 @@ using engine::Runtime;
 using engine::Transform;
 
 const glm::vec4 kDarkText{0.08f, 0.08f, 0.10f, 1.0f};
-const glm::vec4 kPanelColor{0.10f, 0.12f, 0.16f, 0.88f};
+// Nearly opaque: the rider model behind a panel would show through its rows and muddle them.
+const glm::vec4 kPanelColor{0.10f, 0.12f, 0.16f, 0.97f};
 const glm::vec4 kBarBack{0.30f, 0.32f, 0.38f, 0.9f};   // an empty bar reads as a trough, not a hole
 const glm::vec4 kCardColor{0.92f, 0.95f, 1.0f, 1.0f};  // the card's own blue gradient shows
 constexpr const char* kBackClickSound = "tutorial_menu_button";
@@ -135,6 +137,7 @@ GameObject* CornerButton(Runtime& rt, Transform* parent, const std::string& name
     GameObject* corner = Node(rt, parent, name + " Corner");
     auto* anchor = corner->AddComponent<engine::UIAnchor>();
     anchor->side = engine::UIAnchor::Side::TopLeft;
+    corner->AddComponent<UnitAnchor>();  // clear of a phone's camera cut-out
     // Inset in interface units (not pixels), so the button stays whole on a large screen.
     GameObject* inset = Node(rt, &corner->transform(), name + " Inset", {90.0f, -45.0f});
     GameObject* o = Node(rt, &inset->transform(), name);
@@ -284,14 +287,20 @@ void BuildFrontScreen(Runtime& rt, Transform* root, MainMenuController* menu) {
 }
 
 void BuildCharacterSelect(Runtime& rt, Transform* root, MainMenuController* menu) {
-    // Out of sight the rows wait well past the top and bottom: a window narrower than 16:9 shows
-    // more than 720 units down, up to 1280 in a square one.
-    GameObject* toggles = Node(rt, root, "Toggle buttons");
-    Slide(*toggles, {0.0f, 760.0f, 0.0f}, {0.0f, 270.0f, 0.0f});
+    // The rows keep their distance from the top and bottom edges: a window narrower than 16:9
+    // shows more than 720 units down, while the rider model fills the same share of its height,
+    // so rows placed from the middle would land on his helmet and his wheels. Out of sight they
+    // wait well past those edges.
+    GameObject* top = Node(rt, root, "Character Top");
+    top->AddComponent<engine::UIAnchor>()->side = engine::UIAnchor::Side::Top;
+    GameObject* bottom = Node(rt, root, "Character Bottom");
+    bottom->AddComponent<engine::UIAnchor>()->side = engine::UIAnchor::Side::Bottom;
+    GameObject* toggles = Node(rt, &top->transform(), "Toggle buttons");
+    Slide(*toggles, {0.0f, 400.0f, 0.0f}, {0.0f, -90.0f, 0.0f});
     OptionButton(rt, &toggles->transform(), "Rider Button", "RIDER", {-90.0f, 0.0f}, [menu] { menu->RiderButtonPressed(); });
     OptionButton(rt, &toggles->transform(), "Bike button", "BIKE", {90.0f, 0.0f}, [menu] { menu->BikeButtonPressed(); });
-    GameObject* scroll = Node(rt, root, "Scroll buttons");
-    Slide(*scroll, {0.0f, -760.0f, 0.0f}, {0.0f, -250.0f, 0.0f});
+    GameObject* scroll = Node(rt, &bottom->transform(), "Scroll buttons");
+    Slide(*scroll, {0.0f, -400.0f, 0.0f}, {0.0f, 110.0f, 0.0f});
     Button(rt, &scroll->transform(), "Scroll Left", "<", {-420.0f, 0.0f}, {110.0f, 110.0f}, [menu] { menu->ScrollLeft(); },
            54.0f);
     Button(rt, &scroll->transform(), "Scroll Right", ">", {420.0f, 0.0f}, {110.0f, 110.0f},
@@ -299,6 +308,8 @@ void BuildCharacterSelect(Runtime& rt, Transform* root, MainMenuController* menu
     // The screen's title over the two choices, and the look on show between the arrows.
     Label(rt, &toggles->transform(), "Character Title", "RIDER AND BIKE", {0.0f, 62.0f}, 34.0f, 600.0f, kSelectedColor)
         ->effectStyle = engine::UILabel::Effect::Outline;
+    // The words sit on a dark plate: over the bare dirt, white and orange read too faintly.
+    Sprite(rt, &scroll->transform(), "Look Plate", "button", {0.0f, -5.0f}, {460.0f, 84.0f}, kPanelColor, 2);
     auto* lookName = Label(rt, &scroll->transform(), "Look Name", "", {0.0f, 14.0f}, 28.0f, 600.0f);
     lookName->effectStyle = engine::UILabel::Effect::Outline;
     auto* lookState = Label(rt, &scroll->transform(), "Look State", "", {0.0f, -24.0f}, 18.0f, 600.0f, kSelectedColor);
@@ -335,7 +346,11 @@ void BuildTutorialsAndOptions(Runtime& rt, Transform* root, MainMenuController* 
     Transform* o = &options->transform();
     Sprite(rt, o, "Background", "panel", {0.0f, 0.0f}, {760.0f, 560.0f}, kPanelColor, 1);
     Label(rt, o, "Title", "OPTIONS", {0.0f, 240.0f}, 34.0f, 600.0f, kSelectedColor);
-    auto rowTitle = [&](const char* text, float y) { Label(rt, o, text, text, {-250.0f, y}, 22.0f, 220.0f); };
+    // Each row's name ends 20 units short of its first button, so the names line up on the
+    // right, against the buttons they name; the rows are 70 units apart.
+    auto rowTitle = [&](const char* text, float y) {
+        Label(rt, o, text, text, {-135.0f, y}, 22.0f, 230.0f)->pivot = engine::UIWidget::Pivot::Right;
+    };
     rowTitle("AUDIO", 165.0f);
     OptionButton(rt, o, "Audio - SFX and SOUND", "MUSIC + SFX", {-40.0f, 165.0f}, [menu] { menu->SFXAndAudioPressed(); });
     OptionButton(rt, o, "Audio - SFX", "SFX ONLY", {120.0f, 165.0f}, [menu] { menu->SFXPressed(); });
@@ -350,14 +365,14 @@ void BuildTutorialsAndOptions(Runtime& rt, Transform* root, MainMenuController* 
     rowTitle("GLITCH MODE", -45.0f);
     OptionButton(rt, o, "Glitch - ON", "ON", {-40.0f, -45.0f}, [menu] { menu->GlitchModeOnPressed(); });
     OptionButton(rt, o, "Glitch - OFF", "OFF", {120.0f, -45.0f}, [menu] { menu->GlitchModeOffPressed(); });
-    rowTitle("GHOST RIDER", -105.0f);
-    OptionButton(rt, o, "Ghost - ON", "ON", {-40.0f, -105.0f}, [menu] { menu->GhostOnPressed(); });
-    OptionButton(rt, o, "Ghost - OFF", "OFF", {120.0f, -105.0f}, [menu] { menu->GhostOffPressed(); });
+    rowTitle("GHOST RIDER", -115.0f);
+    OptionButton(rt, o, "Ghost - ON", "ON", {-40.0f, -115.0f}, [menu] { menu->GhostOnPressed(); });
+    OptionButton(rt, o, "Ghost - OFF", "OFF", {120.0f, -115.0f}, [menu] { menu->GhostOffPressed(); });
     Label(rt, o, "Extras Note", "Extras open at 400 and 500 completed challenges; no high scores while they are on.",
-          {0.0f, -155.0f}, 16.0f, 680.0f, kGreyedColor);
-    Button(rt, o, "Read Credits", "CREDITS", {-130.0f, -220.0f}, {220.0f, 56.0f}, [menu] { menu->ReadCreditsPressed(); });
+          {0.0f, -165.0f}, 16.0f, 680.0f, kGreyedColor);
+    Button(rt, o, "Read Credits", "CREDITS", {-130.0f, -225.0f}, {220.0f, 56.0f}, [menu] { menu->ReadCreditsPressed(); });
     // Shown while the player is not signed in to the game services.
-    menu->gpgsSignoutButton = Button(rt, o, "Sign In", "SIGN IN", {130.0f, -220.0f}, {220.0f, 56.0f}, [] {
+    menu->gpgsSignoutButton = Button(rt, o, "Sign In", "SIGN IN", {130.0f, -225.0f}, {220.0f, 56.0f}, [] {
         if (MenuHooks::signIn) MenuHooks::signIn([](bool) {});
     });
 
@@ -481,7 +496,9 @@ GameObject* DetailsPanel(Runtime& rt, Transform* parent, const std::string& name
 
     auto* title = Label(rt, t, "2. Level Title", "", {0.0f, 225.0f}, 36.0f, 540.0f, kSelectedColor, 12);
     title->effectStyle = engine::UILabel::Effect::Shadow;
-    GameObject* high = &Label(rt, t, "1. High Score", "HIGH SCORE: 0", {0.0f, 180.0f}, 22.0f, 360.0f, glm::vec4(1.0f), 12)
+    // The high score over the easy and medium tabs, the best run over the hard one: two columns
+    // that line up with the tabs below, so a long score never runs into the button.
+    GameObject* high = &Label(rt, t, "1. High Score", "HIGH SCORE: 0", {-85.0f, 180.0f}, 22.0f, 320.0f, glm::vec4(1.0f), 12)
                             ->gameObject();
     high->AddComponent<engine::UIBoxCollider>();
 
@@ -498,7 +515,7 @@ GameObject* DetailsPanel(Runtime& rt, Transform* parent, const std::string& name
     }
     Sprite(rt, t, "3d. Difficulty Highlight", "white", {-170.0f, 92.0f}, {150.0f, 6.0f}, kSelectedColor, 13);
     // The level's best run, watched again.
-    GameObject* best = Button(rt, t, "5. Best Run Button", "BEST RUN", {205.0f, 180.0f}, {130.0f, 40.0f}, {}, 16.0f);
+    GameObject* best = Button(rt, t, "5. Best Run Button", "BEST RUN", {170.0f, 180.0f}, {150.0f, 40.0f}, {}, 16.0f);
     best->GetComponent<engine::UISprite>()->depth = 12;
     best->GetComponentInChildren<engine::UILabel>()->depth = 14;
 
@@ -570,8 +587,11 @@ void BuildLevelSelectScreen(Runtime& rt) {
 
     const int difficulty = GameManager::Instance ? GameManager::Instance->difficultyToLoad : 1;
     // The list keeps its place against the right edge, so a narrow (4:3) screen shows all of it.
+    // On a screen wider than 16:9 it stays beside the details, at the right edge of the
+    // middle 1280 units, instead of drifting off to the far edge.
     GameObject* listSide = Node(rt, r, "List Side");
     listSide->AddComponent<engine::UIAnchor>()->side = engine::UIAnchor::Side::Right;
+    listSide->AddComponent<UnitAnchor>()->frameWidth = 1280.0f;
     // The details take the left 63% of the screen; the list (450 units from the edge) the rest.
     auto* fit = listSide->AddComponent<FitToScreenWidth>();
     fit->designWidth = 460.0f;

@@ -7,7 +7,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/VirtualButton.h"
 #include "engine/input/VirtualJoystick.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/UI.h"
 #include "game/controls/DisableInputForTime.h"
 #include "game/hud/ControlSpriteLook.h"
@@ -19,6 +18,7 @@
 #include "game/hud/pauseButtonsController.h"
 #include "game/hud/trickDismissButton.h"
 #include "game/menus/MenuWidgets.h"
+#include "game/menus/UnitAnchor.h"
 #include "game/tricks/TrickLineText.h"
 
 namespace dirtline {
@@ -52,17 +52,20 @@ engine::UILabel* AddLabel(engine::GameObject* o, const std::string& text, float 
     return label;
 }
 
-// A marker that keeps its place against a side of the screen.
+// A marker that keeps its place against a side of the screen, at a distance in interface
+// units (the height is always 720 units; the width follows the screen's shape, so the
+// distance from a left or right edge is held in units, not as a share of the width).
 engine::GameObject* Marker(engine::Runtime& rt, const std::string& name, engine::GameObject* root,
                            engine::UIAnchor::Side side, glm::vec2 offsetUnits) {
     engine::GameObject* o = MenuNode(rt, &root->transform(), name);
     auto* anchor = o->AddComponent<engine::UIAnchor>();
     anchor->side = side;
-    // The offset is a fraction of each side: the height is always 720 units, the width follows
-    // the screen's shape.
-    const float width = virtualHeight * static_cast<float>(engine::Screen::width) /
-                        static_cast<float>(std::max(1, engine::Screen::height));
-    anchor->relativeOffset = {offsetUnits.x / width, offsetUnits.y / virtualHeight};
+    if (offsetUnits.x == 0.0f) {
+        // Straight above or below the middle: a share of the height is the same at every shape.
+        anchor->relativeOffset = {0.0f, offsetUnits.y / virtualHeight};
+        return o;
+    }
+    o->AddComponent<UnitAnchor>()->offset = offsetUnits;
     return o;
 }
 
@@ -121,10 +124,40 @@ bool IsRidingControl(const engine::GameObject& control) {
     return false;
 }
 
-// The riding controls as atlas sprites over their touch regions, fading with their panels.
+// Where a control drawn for the 16:9 screen rests at every other shape: held to the corner it
+// is nearest, at the same distance in interface units, with the same size. A 4:3 screen then
+// keeps the top-right buttons as far apart as 16:9 does (a share of the width crowded them
+// together), and a 21:9 one keeps them at the corner instead of spreading them along the top.
+struct ControlPlace {
+    engine::UIAnchor::Side corner = engine::UIAnchor::Side::TopLeft;
+    glm::vec2 offset{0.0f};  // interface units from the corner, y up
+    glm::vec2 size{0.0f};    // the touch region, interface units
+    float side = 0.0f;       // the sprite's side, interface units
+};
+
+ControlPlace PlaceFor(const glm::vec4& region) {
+    constexpr glm::vec2 design{1280.0f, virtualHeight};  // the shape the regions are drawn for
+    const glm::vec2 centre{(region.x + region.z * 0.5f) * design.x, (region.y + region.w * 0.5f) * design.y};
+    const bool right = centre.x > design.x * 0.5f, bottom = centre.y > design.y * 0.5f;
+    using Side = engine::UIAnchor::Side;
+    ControlPlace place;
+    place.corner = bottom ? (right ? Side::BottomRight : Side::BottomLeft) : (right ? Side::TopRight : Side::TopLeft);
+    place.offset = {right ? centre.x - design.x : centre.x, bottom ? design.y - centre.y : -centre.y};
+    place.size = {region.z * design.x, region.w * design.y};
+    place.side = std::min(place.size.x, place.size.y);
+    return place;
+}
+
+engine::UIAnchor* HoldAt(engine::GameObject& o, const ControlPlace& place, bool held = true) {
+    auto* anchor = o.AddComponent<engine::UIAnchor>();
+    anchor->side = place.corner;
+    if (held) o.AddComponent<UnitAnchor>()->offset = place.offset;
+    return anchor;
+}
+
+// The riding controls as atlas sprites, each over its touch region, which follows the sprite
+// wherever the screen's shape puts it; fading with their panels.
 void DressRidingControls(engine::Runtime& rt, engine::GameObject* uiRoot) {
-    const float width = virtualHeight * static_cast<float>(engine::Screen::width) /
-                        static_cast<float>(std::max(1, engine::Screen::height));
     for (const char* panelName : {"In Game UI Panel", "Joystick Panel"}) {
         engine::Transform* panelT = uiRoot->transform().Find(panelName);
         if (!panelT) continue;
@@ -141,10 +174,12 @@ void DressRidingControls(engine::Runtime& rt, engine::GameObject* uiRoot) {
             auto* vc = control.GetComponent<engine::VirtualControl>();
             if (!vc) continue;
             vc->visible = false;  // drawn by its sprites instead
-            const glm::vec4 r = vc->region;
-            const float side = std::min(r.z * width, r.w * virtualHeight);
+            const ControlPlace place = PlaceFor(vc->region);
+            const float side = place.side;
             auto* look = control.AddComponent<ControlSpriteLook>();
             if (IsRidingControl(control)) look->touchOnlyPanel = AddPanel(&control, hudDepth, true);
+            look->control = vc;
+            look->touchSize = place.size;
             look->button = dynamic_cast<engine::VirtualButton*>(vc);
             look->stick = dynamic_cast<engine::VirtualJoystick*>(vc);
             look->knobTravel = side * 0.25f;
@@ -159,21 +194,21 @@ void DressRidingControls(engine::Runtime& rt, engine::GameObject* uiRoot) {
                 if (atlasName == "trick_modifier_ONE") atlasName = "alt_trick_button1";
                 const bool inner = atlasName == "joystick_inner";
                 auto* drawn = AddMenuSprite(sprite, atlasName, glm::vec2(inner ? side * 0.5f : side), glm::vec4(1.0f), inner ? 2 : 1);
-                auto* anchor = sprite.AddComponent<engine::UIAnchor>();
-                anchor->side = engine::UIAnchor::Side::TopLeft;
-                anchor->relativeOffset = {r.x + r.z * 0.5f, -(r.y + r.w * 0.5f)};
+                // The knob is moved by its look, from the ring's place.
+                auto* anchor = HoldAt(sprite, place, !inner);
                 if (inner) look->knob = anchor;
-                else if (atlasName == "joystick_outer") look->ring = &sprite.transform();
-                else look->normalSprite = drawn;
+                else if (atlasName == "joystick_outer") {
+                    look->ring = &sprite.transform();
+                    look->ringAnchor = anchor;
+                } else look->normalSprite = drawn;
+                if (!inner && !look->placed) look->placed = &sprite.transform();
                 const bool hasPressedLook = atlasName != "restart_button" && atlasName != "stop_recording_button" &&
                                             atlasName.rfind("joystick", 0) != 0;
                 if (!hasPressedLook) continue;
                 engine::GameObject* pressed = MenuNode(rt, &control.transform(), n.substr(0, close) + "_pressed)");
                 look->pressedSprite =
                     AddMenuSprite(*pressed, atlasName + "_pressed", glm::vec2(side), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), 2);
-                auto* pAnchor = pressed->AddComponent<engine::UIAnchor>();
-                pAnchor->side = engine::UIAnchor::Side::TopLeft;
-                pAnchor->relativeOffset = anchor->relativeOffset;
+                HoldAt(*pressed, place);
             }
         }
     }
@@ -212,12 +247,14 @@ void BuildTrickLine(engine::Runtime& rt, engine::GameObject* root) {
     AddLabel(score, "", 34.0f, 500.0f)->color = UIController::orange;
     // The level score sits over the sky: white on a dark plate, with a dark outline, so it
     // reads over any sky and scenery.
-    engine::GameObject* level = Marker(rt, "levelScore", root, engine::UIAnchor::Side::TopLeft, {150.0f, -120.0f});
+    // Under the recording button (whose foot is 101 units down) and over the top edge of a
+    // tutorial card on a 4:3 screen (152 units down), clear of both.
+    engine::GameObject* level = Marker(rt, "levelScore", root, engine::UIAnchor::Side::TopLeft, {150.0f, -127.0f});
     AddPanel(level, levelScoreDepth, true);
     auto* levelLabel = AddLabel(level, "0", 34.0f, 260.0f, 6);
     levelLabel->effectStyle = engine::UILabel::Effect::Outline;
     levelLabel->effectColor = scorePlateColor;
-    AddMenuSprite(*MenuNode(rt, &level->transform(), "Score Plate"), "button", {200.0f, 52.0f}, scorePlateColor, 5);
+    AddMenuSprite(*MenuNode(rt, &level->transform(), "Score Plate"), "button", {200.0f, 48.0f}, scorePlateColor, 5);
 }
 
 void BuildPauseButtons(engine::Runtime& rt, engine::GameObject* root) {
@@ -299,15 +336,17 @@ void BuildTutorialCard(engine::Runtime& rt, engine::GameObject* root) {
     engine::GameObject* panel = MenuNode(rt, &root->transform(), "Tutorial Panel");
     AddPanel(panel, tutorialDepth, false);
     engine::GameObject* card = MenuNode(rt, &panel->transform(), "Trick Sprite", {0.0f, 800.0f});
-    AddMenuSprite(*card, "card", {640.0f, 380.0f}, cardColor, 0);
+    // 416 units tall: the picture (160) 20 units under the top edge, up to three lines of words
+    // under it, and the button 23 units over the bottom edge, none of them touching.
+    AddMenuSprite(*card, "card", {640.0f, 416.0f}, cardColor, 0);
     // The lesson's picture above its words, on one object that the tutorials fill.
-    engine::GameObject* lesson = MenuNode(rt, &card->transform(), "Tutorial Text", {0.0f, 20.0f});
+    engine::GameObject* lesson = MenuNode(rt, &card->transform(), "Tutorial Text", {0.0f, 28.0f});
     AddMenuSprite(*lesson, "", {240.0f, 160.0f}, glm::vec4(1.0f), 1)->pivot = engine::UIWidget::Pivot::Bottom;
     auto* words = AddLabel(lesson, "", 26.0f, 580.0f);
     words->pivot = engine::UIWidget::Pivot::Top;
     words->SetDimensions(580.0f, 110.0f);
     words->maxLineCount = 3;
-    PanelButton(rt, card, "Tutorial Okay Button", "OKAY!", {0.0f, -140.0f}, true, false);
+    PanelButton(rt, card, "Tutorial Okay Button", "OKAY!", {0.0f, -150.0f}, true, false);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <map>
 #include <set>
 
 #include "engine/core/Application.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UI.h"
 #include "game/hud/UIController.h"
+#include "game/menus/UnitAnchor.h"
 #include "game/progression/GameManager.h"
 #include "game/progression/challengeController.h"
 #include "game/riding/EndOfLevelController.h"
@@ -721,6 +723,129 @@ TEST(LevelHud, TheLevelScoreDrawsOverThePausedLevelPanelOnNarrowScreens) {
                 EXPECT_GT(panel->depth, cardPanel->depth) << w->gameObject().name;
             }
         }
+    }
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
+    engine::Screen::dpi = 96.0f;
+}
+
+// The riding and panel controls are laid out for 16:9 and held to their nearest corner at every
+// other shape: the same distance from that corner and the same size in interface units, clear
+// of a phone's safe-area inset, never overlapping one another, and each control's touch region
+// is where its sprite is drawn. A window resized while the level runs lays them out again.
+TEST(LevelHud, ControlsKeepTheirCornersAndTouchWhereTheyAreDrawnAtEveryShape) {
+    struct Shape {
+        int w, h;
+    };
+    struct Placed {
+        glm::vec2 centre;  // pixels, y down
+        glm::vec2 fromCorner;  // interface units from the nearest corner
+        float side;  // interface units
+        glm::vec2 touch;  // the touch region's size, interface units
+    };
+    // Every control's sprite and touch region as the screen stands.
+    auto gather = [](std::map<std::string, Placed>& out) {
+        auto* root = engine::GameObject::Find("UI Root")->GetComponent<engine::UIRoot>();
+        const float ppu = root->pixelsPerUnit();
+        const glm::vec2 screen{static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)};
+        for (const char* panel : {"In Game UI Panel", "Joystick Panel"})
+            for (engine::Transform* t : engine::GameObject::Find(panel)->transform().children()) {
+                auto* vc = t->gameObject().GetComponent<engine::VirtualControl>();
+                if (!vc) continue;
+                engine::UISprite* sprite = nullptr;
+                for (engine::Transform* c : t->children()) {
+                    const std::string& n = c->gameObject().name;
+                    if (n.find("_pressed") == std::string::npos && n.find("joystick_inner") == std::string::npos)
+                        sprite = c->gameObject().GetComponent<engine::UISprite>();
+                    if (sprite) break;
+                }
+                if (!sprite) continue;
+                auto corners = sprite->ScreenCorners();
+                const glm::vec2 lo = glm::min(corners[0], corners[2]), hi = glm::max(corners[0], corners[2]);
+                const glm::vec2 centre = (lo + hi) * 0.5f;
+                const glm::vec4 r = vc->PixelRegion();
+                EXPECT_NEAR(r.x + r.z * 0.5f, centre.x, 1.0f) << t->gameObject().name;
+                EXPECT_NEAR(r.y + r.w * 0.5f, centre.y, 1.0f) << t->gameObject().name;
+                // On the screen, and clear of the safe-area inset at the short sides.
+                const float inset = UnitAnchor::SafeInset(engine::Screen::width, engine::Screen::height) * ppu;
+                EXPECT_GE(lo.x, inset - 0.5f) << t->gameObject().name;
+                EXPECT_LE(hi.x, screen.x - inset + 0.5f) << t->gameObject().name;
+                EXPECT_GE(std::min(lo.y, hi.y), -0.5f) << t->gameObject().name;
+                EXPECT_LE(std::max(lo.y, hi.y), screen.y + 0.5f) << t->gameObject().name;
+                const glm::vec2 away{std::min(centre.x - inset, screen.x - inset - centre.x), std::min(centre.y, screen.y - centre.y)};
+                out[t->gameObject().name] = {centre, away / ppu, (hi.x - lo.x) / ppu, glm::vec2(r.z, r.w) / ppu};
+            }
+        // No two controls overlap.
+        for (auto a = out.begin(); a != out.end(); ++a)
+            for (auto b = std::next(a); b != out.end(); ++b) {
+                const glm::vec2 d = glm::abs(a->second.centre - b->second.centre) / ppu;
+                const float reach = (a->second.side + b->second.side) * 0.5f;
+                EXPECT_TRUE(d.x >= reach || d.y >= reach) << a->first << " meets " << b->first;
+            }
+    };
+    auto setShape = [](Shape shape) {
+        engine::Screen::width = shape.w;
+        engine::Screen::height = shape.h;
+        engine::Screen::dpi = 0.0f;  // a phone: nothing scaled
+    };
+    std::map<std::string, Placed> design;
+    setShape({1280, 720});
+    {
+        HudRun run;
+        ASSERT_TRUE(run.ready());
+        gather(design);
+    }
+    ASSERT_GE(design.size(), 8u);  // pump, spin, modifier, pause, help, restart, recording, stick
+    auto sameAsDesign = [&](const std::map<std::string, Placed>& placed) {
+        ASSERT_EQ(placed.size(), design.size());
+        for (const auto& [name, p] : placed) {
+            EXPECT_NEAR(p.fromCorner.x, design[name].fromCorner.x, 0.5f) << name;
+            EXPECT_NEAR(p.fromCorner.y, design[name].fromCorner.y, 0.5f) << name;
+            EXPECT_NEAR(p.side, design[name].side, 0.5f) << name;
+            EXPECT_NEAR(p.touch.x, design[name].touch.x, 0.5f) << name;
+            EXPECT_NEAR(p.touch.y, design[name].touch.y, 0.5f) << name;
+        }
+    };
+    for (Shape shape : {Shape{1024, 768}, Shape{1280, 1024}, Shape{2340, 1080}, Shape{2560, 1080}}) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        setShape(shape);
+        HudRun run;
+        ASSERT_TRUE(run.ready());
+        std::map<std::string, Placed> placed;
+        gather(placed);
+        sameAsDesign(placed);
+        // The window is resized while the level runs: 16:9 again, then a phone's shape.
+        for (Shape next : {Shape{1920, 1080}, Shape{2340, 1080}}) {
+            SCOPED_TRACE("resized to " + std::to_string(next.w) + "x" + std::to_string(next.h));
+            setShape(next);
+            run.Frames(2);
+            std::map<std::string, Placed> again;
+            gather(again);
+            sameAsDesign(again);
+        }
+    }
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
+    engine::Screen::dpi = 96.0f;
+}
+
+// The level score's plate keeps clear of the recording button above it at every shape.
+TEST(LevelHud, TheLevelScoreKeepsClearOfTheRecordingButton) {
+    for (glm::ivec2 shape : {glm::ivec2{1280, 720}, glm::ivec2{1024, 768}, glm::ivec2{2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(shape.x) + "x" + std::to_string(shape.y));
+        engine::Screen::width = shape.x;
+        engine::Screen::height = shape.y;
+        engine::Screen::dpi = 0.0f;
+        HudRun run;
+        ASSERT_TRUE(run.ready());
+        auto rect = [](const char* path) {
+            auto c = engine::GameObject::Find(path)->GetComponent<engine::UISprite>()->ScreenCorners();
+            return glm::vec4(glm::min(c[0], c[2]), glm::max(c[0], c[2]));  // x0, y0, x1, y1
+        };
+        const glm::vec4 plate = rect("levelScore/Score Plate");
+        const glm::vec4 record = rect("Record button top/Sprite (stop_recording_button)");
+        EXPECT_TRUE(plate.x >= record.z || record.x >= plate.z || plate.y >= record.w || record.y >= plate.w)
+            << "the plate meets the recording button";
     }
     engine::Screen::width = 1280;
     engine::Screen::height = 720;
