@@ -35,6 +35,19 @@ constexpr int kCrashedFrames = 4 * 60;  // then four seconds are measured
 
 using Clock = std::chrono::steady_clock;
 
+// The frames of each phase go through a function of their own, so a profiler can collect one
+// phase alone (callgrind --toggle-collect='*CrashedFrame*').
+// Each counts its frames, which also keeps the linker from folding the two into one.
+long ridingFrameCount = 0, crashedFrameCount = 0;
+[[gnu::noinline]] void RidingFrame(engine::Runtime& runtime) {
+    ++ridingFrameCount;
+    runtime.Frame(1.0 / 60.0);
+}
+[[gnu::noinline]] void CrashedFrame(engine::Runtime& runtime) {
+    ++crashedFrameCount;
+    runtime.Frame(1.0 / 60.0);
+}
+
 struct Phase {
     double wall = 0.0, worst = 0.0;
     long frames = 0, steps = 0, substeps = 0, awake = 0;
@@ -89,7 +102,9 @@ void CrashOnce(benchmark::State& state, Totals& totals, int substeps) {
                 input.Inject(want ? engine::InputEvent::Press("Pump") : engine::InputEvent::Release("Pump"));
             pumping = want;
             const auto t0 = Clock::now();
-            runtime.Frame(1.0 / 60.0);
+            if (phase == &crashed) CrashedFrame(runtime);
+            else if (phase == &riding) RidingFrame(runtime);
+            else runtime.Frame(1.0 / 60.0);
             const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
             if (phase) phase->Add(wall, world);
         };

@@ -14,7 +14,11 @@
 namespace engine {
 
 std::vector<UICamera::HitLayer> UICamera::GatherHits() const {
-    auto roots = runtime().FindObjectsOfType<UIRoot>();
+    // The enabled roots as the interface keeps them (in the order they were made), not a search
+    // of every component of the runtime.
+    std::vector<UIRoot*> roots;
+    if (auto* ui = runtime().FindService<UISystem>()) roots = ui->roots;
+    std::erase_if(roots, [](const UIRoot* r) { return r->isDestroyed() || !r->isActiveAndEnabled(); });
     std::stable_sort(roots.begin(), roots.end(), [](UIRoot* a, UIRoot* b) { return a->paintOrder > b->paintOrder; });
     std::vector<HitLayer> layers;
     std::vector<UIRoot::DrawItem> draws;
@@ -38,7 +42,7 @@ GameObject* UICamera::TopAt(const std::vector<HitLayer>& layers, glm::vec2 point
             if (hit.clip && (point.x < hit.clip->x || point.y < hit.clip->y || point.x > hit.clip->x + hit.clip->z ||
                              point.y > hit.clip->y + hit.clip->w))
                 continue;
-            glm::vec4 local = glm::inverse(hit.toRoot) * glm::vec4(rootPoint, 1.0f);
+            glm::vec4 local = hit.fromRoot * glm::vec4(rootPoint, 1.0f);
             glm::vec4 box = hit.collider->localBox();
             if (local.x < box.x || local.x > box.z || local.y < box.y || local.y > box.w) continue;
             if (!best || best->key < hit.key) best = &hit;

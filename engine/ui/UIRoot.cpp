@@ -1,13 +1,16 @@
 #include "engine/ui/UIRoot.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UIBoxCollider.h"
+#include "engine/ui/UIComponentKind.h"
 #include "engine/ui/UIPanel.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/UIWidget.h"
 
 namespace engine {
@@ -44,10 +47,28 @@ void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse
                    std::vector<HitItem>& hits, int& order, int& panels) const {
     const GameObject& go = t.gameObject();
     if (go.isDestroyed() || !go.activeInHierarchy()) return;
-    glm::mat4 toRoot = rootInverse * t.localToWorldMatrix();
-    for (auto& c : go.components()) {
-        auto* panel = dynamic_cast<UIPanel*>(c.get());
-        if (!panel || panel->isDestroyed()) continue;
+    const auto& components = go.components();
+    // What each component is, found once for the three passes below (most objects hold only a
+    // few components; past kNoted they are looked up again).
+    constexpr size_t kNoted = 16;
+    uint8_t kinds[kNoted];
+    uint8_t anyKind = 0;
+    for (size_t i = 0; i < components.size(); ++i) {
+        const uint8_t kind = components[i] ? UIComponentKind::Of(*components[i]) : 0;
+        if (i < kNoted) kinds[i] = kind;
+        anyKind |= kind;
+    }
+    const auto is = [&](size_t i, uint8_t kind) {
+        const uint8_t k = i < kNoted ? kinds[i] : (components[i] ? UIComponentKind::Of(*components[i]) : 0);
+        return (k & kind) != 0;
+    };
+    // Only an object with something of the interface on it needs its place in the root.
+    glm::mat4 toRoot{1.0f};
+    if (anyKind) toRoot = rootInverse * t.localToWorldMatrix();
+    for (size_t i = 0; i < components.size() && (anyKind & UIComponentKind::kPanel); ++i) {
+        if (!is(i, UIComponentKind::kPanel)) continue;
+        auto* panel = static_cast<UIPanel*>(components[i].get());
+        if (panel->isDestroyed()) continue;
         if (!panel->enabled()) return;  // a switched-off panel hides (and disables) everything it holds
         ctx.alpha *= panel->alpha;
         ctx.panelDepth = panel->depth;
@@ -72,9 +93,10 @@ void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse
     }
     size_t firstDraw = draws.size();
     const DrawItem* own = nullptr;
-    for (auto& c : go.components()) {
-        auto* w = dynamic_cast<UIWidget*>(c.get());
-        if (!w || w->isDestroyed() || !w->enabled()) continue;
+    for (size_t i = 0; i < components.size() && (anyKind & UIComponentKind::kWidget); ++i) {
+        if (!is(i, UIComponentKind::kWidget)) continue;
+        auto* w = static_cast<UIWidget*>(components[i].get());
+        if (w->isDestroyed() || !w->enabled()) continue;
         draws.push_back({w, ctx.alpha, ctx.clip, {ctx.panelDepth, ctx.panelIndex, w->depth, order++}, toRoot});
     }
     if (draws.size() > firstDraw) own = &draws[firstDraw];
@@ -86,9 +108,10 @@ void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse
     }
     int selfOrder = order++;
     for (Transform* child : t.children()) Visit(*child, ctx, rootInverse, draws, hits, order, panels);
-    for (auto& c : go.components()) {
-        auto* box = dynamic_cast<UIBoxCollider*>(c.get());
-        if (!box || box->isDestroyed() || !box->enabled()) continue;
+    for (size_t i = 0; i < components.size() && (anyKind & UIComponentKind::kBoxCollider); ++i) {
+        if (!is(i, UIComponentKind::kBoxCollider)) continue;
+        auto* box = static_cast<UIBoxCollider*>(components[i].get());
+        if (box->isDestroyed() || !box->enabled()) continue;
         SortKey key;
         if (ownKey) {
             key = *ownKey;
@@ -100,7 +123,7 @@ void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse
         } else {
             key = {ctx.panelDepth, ctx.panelIndex, INT_MIN, selfOrder};
         }
-        hits.push_back({box, ctx.clip, key, ownAlpha, toRoot});
+        hits.push_back({box, ctx.clip, key, ownAlpha, toRoot, glm::inverse(toRoot)});
     }
 }
 
@@ -144,13 +167,23 @@ void UIRoot::Paint(Overlay& overlay) const {
     }
 }
 
+uint64_t UIRoot::NextMadeOrder() {
+    static std::atomic<uint64_t> next{0};
+    return next++;
+}
+
 void UIRoot::OnEnable() {
     painter_ = runtime().Service<Overlay>().AddPainter([this](Overlay& o) { Paint(o); }, paintOrder);
+    auto& roots = runtime().Service<UISystem>().roots;
+    const auto at = std::lower_bound(roots.begin(), roots.end(), this,
+                                     [](const UIRoot* a, const UIRoot* b) { return a->madeOrder() < b->madeOrder(); });
+    if (at == roots.end() || *at != this) roots.insert(at, this);
 }
 
 void UIRoot::OnDisable() {
     if (painter_) runtime().Service<Overlay>().RemovePainter(painter_);
     painter_ = 0;
+    if (auto* ui = runtime().FindService<UISystem>()) std::erase(ui->roots, this);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // manualHeight units tall (or manualWidth wide, or whichever fits when both are asked for),
 // whatever its pixel size.
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -57,6 +58,7 @@ public:
         SortKey key;
         float alpha = 1.0f;  // of its widget, or of its panel when it has no widget
         glm::mat4 toRoot{1.0f};
+        glm::mat4 fromRoot{1.0f};  // the inverse of toRoot, for testing many points
     };
     // Everything shown and every enabled touch area, in drawing order.
     void Gather(std::vector<DrawItem>& draws, std::vector<HitItem>& hits) const;
@@ -67,6 +69,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // Roots made earlier come first among roots of the same paint order.
+    uint64_t madeOrder() const { return madeOrder_; }
 
 private:
     struct Context {
@@ -78,6 +82,8 @@ private:
                std::vector<HitItem>& hits, int& order, int& panels) const;
     glm::vec2 RootToScreen(const glm::vec3& p) const;
     int painter_ = 0;
+    uint64_t madeOrder_ = NextMadeOrder();
+    static uint64_t NextMadeOrder();
     // Painting's working lists, kept so a steady interface paints without allocating.
     mutable std::vector<DrawItem> draws_;
     mutable std::vector<HitItem> hits_;

@@ -18,6 +18,7 @@ class Runtime;
 class UIFont;
 class UIAtlas;
 class UICamera;
+class UIRoot;
 struct UITouch;
 
 class UISystem : public Subsystem {
@@ -54,6 +55,8 @@ public:
     UITouch* currentTouch = nullptr;
     UICamera* currentCamera = nullptr;
     std::vector<UICamera*> cameras;
+    // Every enabled root of an active object, in the order the roots were made.
+    std::vector<UIRoot*> roots;
 
 private:
     std::shared_ptr<UIFont> font_;
