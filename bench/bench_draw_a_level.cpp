@@ -184,6 +184,7 @@ void DrawALevel(benchmark::State& state) {
             state.counters["our_allocations_per_frame"] = (all - driver - other) / kClassified;
         }
         state.counters["lightmap_bound"] = renderer.lastLightmapBound ? 1.0 : 0.0;
+        state.counters["baked_draws"] = renderer.lastBakedDraws;  // of the last frame
         LightmapSettings::lightmaps.clear();
         state.SetLabel(renderer.rendererName);
         renderer.Release();

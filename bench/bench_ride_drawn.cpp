@@ -101,6 +101,8 @@ void RideDrawn(benchmark::State& state) {
                          static_cast<double>(frames)
                    : 0.0;
         state.counters["restarts"] = static_cast<double>(restarts);
+        state.counters["draw_calls"] = renderer.lastDrawCalls;  // of the last frame
+        state.counters["baked_draws"] = renderer.lastBakedDraws;  // of them, those shaded with the baked light
         // Ours apart from the GL driver's (see bench_draw_a_level), over frames of their own.
         {
             bench::TraceScope trace;  // DIRTLINE_ALLOC_TRACE: the stacks too

@@ -271,6 +271,7 @@ void GlRenderer::Render() {
     if (!ready_) return;
     auto started = std::chrono::steady_clock::now();
     lastDrawCalls = 0;
+    lastBakedDraws = 0;
     variantsUsed_ = 0;
     int w = Screen::requestedWidth > 0 ? Screen::requestedWidth : outputW_;
     int h = Screen::requestedHeight > 0 ? Screen::requestedHeight : outputH_;
@@ -459,6 +460,9 @@ void GlRenderer::BindLightmap() {
     cs.lmSize = glm::vec4(static_cast<float>(p.width), static_cast<float>(p.planeRows), static_cast<float>(p.topRows),
                           static_cast<float>(p.planeRows + p.topRows));
     cs.lmDepth = glm::vec4(p.planeDepth, p.heightBase, p.heightRange);
+    cs.planeReach = p.PlaneReach();
+    cs.topReach = p.TopReach();
+    cs.hasTopMap = p.topRows > 0;
 }
 
 bool GlRenderer::BakedLightReaches(const Bounds& b, bool hasBounds, bool facesUp) const {
@@ -466,15 +470,13 @@ bool GlRenderer::BakedLightReaches(const Bounds& b, bool hasBounds, bool facesUp
     if (!cs.baked) return false;
     if (!hasBounds) return true;
     // Outside the maps the baked light is 1, which is the light of a surface drawn without them.
-    // The margin keeps a surface whose edge lies on a map's edge with the map.
-    const float texel = cs.lmOrigin.w, margin = 0.01f;
+    // The margin keeps a surface whose edge lies on a map's edge with the map. The top map
+    // also needs the draw to come near the heights of the ground it was baked on, so the
+    // earth deep below the ground and the sky's backdrop above it go without it.
+    constexpr float margin = 0.01f;
     const glm::vec3 lo = b.min(), hi = b.max();
-    if (hi.x < cs.lmOrigin.x - margin || lo.x > cs.lmOrigin.x + cs.lmSize.x * texel + margin) return false;
-    const bool plane = hi.y >= cs.lmOrigin.y - margin && lo.y <= cs.lmOrigin.y + cs.lmSize.y * texel + margin &&
-                       hi.z > cs.lmDepth.x - 2.0f - margin && lo.z < cs.lmDepth.y + 2.0f + margin;
-    const bool top = facesUp && cs.lmSize.z > 0.0f && hi.z >= cs.lmOrigin.z - margin &&
-                     lo.z <= cs.lmOrigin.z + cs.lmSize.z * texel + margin;
-    return plane || top;
+    if (cs.planeReach.Overlaps(lo, hi, margin)) return true;
+    return facesUp && cs.hasTopMap && cs.topReach.Overlaps(lo, hi, margin);
 }
 
 GlProgram* GlRenderer::Surface(unsigned features) {
@@ -545,6 +547,7 @@ void GlRenderer::DrawOne(const Draw& d) {
     UseSurface(forceFullShader ? d.reference : d.features, d.reference);
     if (!current_) return;
     variantsUsed_ |= uint64_t{1} << currentFeatures_;
+    if ((currentFeatures_ & glshaders::kLit) && (currentFeatures_ & glshaders::kBaked)) ++lastBakedDraws;
     SetMaterialState(*current_, *d.material);
     current_->Set("uModel", d.model);
     current_->Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(d.model))));

@@ -21,6 +21,7 @@
 #include "engine/render/GlShaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -56,6 +57,7 @@ public:
     int lastDrawCalls = 0;
     bool lastLightmapBound = false;  // the last camera drew with the scene's baked lightmap
     int lastSurfaceVariants = 0;     // how many surface shader variants the last frame drew with
+    int lastBakedDraws = 0;          // draws of the last frame shaded with the baked light
     // Draw every surface with all of its material's shader (texture, baked light, ground-top
     // map and blob shadows always run) instead of the lightest variant that gives its pixels:
     // the reference the variants are checked against.
@@ -93,6 +95,8 @@ private:
         float projStrength[4]{};
         bool baked = false;
         glm::vec4 lmOrigin{0.0f}, lmSize{0.0f}, lmDepth{0.0f};
+        LightmapPlacement::Region planeReach, topReach;
+        bool hasTopMap = false;
     };
 
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);

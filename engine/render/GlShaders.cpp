@@ -79,7 +79,8 @@ vec2 Baked(vec3 p, vec3 n) {
         light = mix(vec2(1.0), texture(uLightmap, vec2(u, v)).rg, band);
     }
 #ifdef FACES_UP
-    // Only where the normal points up (n.y > 0.3); a draw whose normals all point level or down
+    // Only where the normal points up (n.y > 0.3) and within 0.8 m of the baked ground's
+    // height (LightmapPlacement::kTopReach); a draw whose normals all point level or down
     // never comes here.
     float fz = (p.z - uLmOrigin.z) / uLmOrigin.w;
     if (uLmSize.z > 0.0 && n.y > 0.3 && fz >= 0.0 && fz <= uLmSize.z) {

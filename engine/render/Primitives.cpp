@@ -29,6 +29,45 @@ struct Builder {
         int e = Add(c - u + w, normal, {0, 1});
         tri.insert(tri.end(), {a, b, d, a, d, e});
     }
+    // The part of Face(c, u, w) inside the box lo..hi, where u and w each lie along one axis.
+    // A corner that is not cut is placed as Face places it; a cut corner lies on the cut
+    // exactly, so two parts cut along the same plane meet without a gap.
+    void FacePart(const glm::vec3& c, const glm::vec3& u, const glm::vec3& w, const glm::vec3& lo, const glm::vec3& hi) {
+        const int ua = AxisOf(u), wa = AxisOf(w), na = 3 - ua - wa;
+        if (c[na] < lo[na] || c[na] > hi[na]) return;
+        // Along an edge vector e, the face runs from s = -1 (c - e) to s = 1 (c + e).
+        struct Span {
+            float from = -1.0f, to = 1.0f;  // the part's ends in s
+            bool fromCut = false, toCut = false;
+            float fromAt = 0.0f, toAt = 0.0f;  // where a cut end lies on the axis
+        };
+        auto span = [&](const glm::vec3& e, int axis) {
+            Span out;
+            const bool rising = e[axis] > 0.0f;
+            const float sLo = (lo[axis] - c[axis]) / e[axis], sHi = (hi[axis] - c[axis]) / e[axis];
+            const float a = rising ? sLo : sHi, b = rising ? sHi : sLo;
+            if (a > -1.0f) out.from = a, out.fromCut = true, out.fromAt = rising ? lo[axis] : hi[axis];
+            if (b < 1.0f) out.to = b, out.toCut = true, out.toAt = rising ? hi[axis] : lo[axis];
+            return out;
+        };
+        const Span su = span(u, ua), sw = span(w, wa);
+        if (!(su.from < su.to) || !(sw.from < sw.to)) return;
+        const glm::vec3 normal = glm::normalize(glm::cross(u, w));
+        auto add = [&](bool uEnd, bool wEnd) {
+            const float s = uEnd ? 1.0f : -1.0f, t = wEnd ? 1.0f : -1.0f;
+            glm::vec3 p = c + s * u + t * w;
+            const float ps = uEnd ? su.to : su.from, pt = wEnd ? sw.to : sw.from;
+            if (uEnd ? su.toCut : su.fromCut) p[ua] = uEnd ? su.toAt : su.fromAt;
+            if (wEnd ? sw.toCut : sw.fromCut) p[wa] = wEnd ? sw.toAt : sw.fromAt;
+            return Add(p, normal, {(ps + 1.0f) * 0.5f, (pt + 1.0f) * 0.5f});
+        };
+        int a = add(false, false);
+        int b = add(true, false);
+        int d = add(true, true);
+        int e = add(false, true);
+        tri.insert(tri.end(), {a, b, d, a, d, e});
+    }
+    static int AxisOf(const glm::vec3& e) { return e.x != 0.0f ? 0 : (e.y != 0.0f ? 1 : 2); }
     // A point of a profile in the (radius, y) half plane with its normal there.
     struct ProfilePoint {
         float r, y, nr, ny, t;
@@ -88,6 +127,19 @@ std::shared_ptr<Mesh> Box(const glm::vec3& size) {
     b.Face(-Y, X, Z);
     b.Face(Z, X, Y);
     b.Face(-Z, Y, X);
+    return b.Finish();
+}
+
+std::shared_ptr<Mesh> BoxPart(const glm::vec3& size, const glm::vec3& lo, const glm::vec3& hi) {
+    Builder b;
+    glm::vec3 h = size * 0.5f;
+    glm::vec3 X(h.x, 0, 0), Y(0, h.y, 0), Z(0, 0, h.z);
+    b.FacePart(X, Y, Z, lo, hi);
+    b.FacePart(-X, Z, Y, lo, hi);
+    b.FacePart(Y, Z, X, lo, hi);
+    b.FacePart(-Y, X, Z, lo, hi);
+    b.FacePart(Z, X, Y, lo, hi);
+    b.FacePart(-Z, Y, X, lo, hi);
     return b.Finish();
 }
 

@@ -19,6 +19,11 @@ namespace engine::Primitives {
 
 // A box of the given size (full edge lengths).
 std::shared_ptr<Mesh> Box(const glm::vec3& size = glm::vec3(1.0f));
+// The surface of Box(size) inside the local region lo..hi: each face cut to the region, with
+// the texture coordinates it has there, so parts of one box cut along shared planes draw as
+// the whole box does. Nothing is added where the parts meet inside the box. A region holding
+// the whole box gives Box(size) itself; one that misses it gives an empty mesh.
+std::shared_ptr<Mesh> BoxPart(const glm::vec3& size, const glm::vec3& lo, const glm::vec3& hi);
 // A solid cylinder from y = -height/2 to +height/2, capped at both ends.
 std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
 // A hollow tube (a pipe, a frame tube, a tyre seen from the side): outer and inner walls

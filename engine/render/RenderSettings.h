@@ -31,6 +31,39 @@ struct LightmapPlacement {
     int width = 0, planeRows = 0, topRows = 0;
     float heightBase = 0.0f, heightRange = 1.0f;
     glm::vec2 planeDepth{-3.0f, 2.5f};  // the plane map lights what lies between these depths
+
+    // The plane map's light fades in over this depth in front of its band and out behind it.
+    static constexpr float kDepthFade = 2.0f;
+    // The top map lights a surface facing up only this close in height to the ground it was
+    // baked on (the surface shader's fade ends there too).
+    static constexpr float kTopReach = 0.8f;
+
+    // Everything either map can light, as a box (the top map's part only for surfaces facing
+    // up). Outside it the baked light is 1, the light of a surface drawn without the maps.
+    struct Region {
+        glm::vec3 lo{0.0f}, hi{0.0f};
+        bool Overlaps(const glm::vec3& min, const glm::vec3& max, float margin) const {
+            return max.x >= lo.x - margin && min.x <= hi.x + margin && max.y >= lo.y - margin &&
+                   min.y <= hi.y + margin && max.z >= lo.z - margin && min.z <= hi.z + margin;
+        }
+    };
+    Region PlaneReach() const {
+        const float right = origin.x + static_cast<float>(width) * texel;
+        return {{origin.x, origin.y, planeDepth.x - kDepthFade},
+                {right, origin.y + static_cast<float>(planeRows) * texel, planeDepth.y + kDepthFade}};
+    }
+    Region TopReach() const {
+        const float right = origin.x + static_cast<float>(width) * texel;
+        return {{origin.x, heightBase - kTopReach, origin.z},
+                {right, heightBase + heightRange + kTopReach, origin.z + static_cast<float>(topRows) * texel}};
+    }
+    // Both reaches in one box.
+    Region Reach() const {
+        const Region a = PlaneReach();
+        if (topRows <= 0) return a;
+        const Region b = TopReach();
+        return {glm::min(a.lo, b.lo), glm::max(a.hi, b.hi)};
+    }
 };
 
 // One scene's baked light: a single far lightmap and where it lies. The slot is cleared when

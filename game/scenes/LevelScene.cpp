@@ -20,6 +20,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Resources.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
 #include "game/controls/inputManager.h"
 #include "game/dressing/PropBuilder.h"
 #include "game/dressing/ShadowDistanceAdjuster.h"
@@ -37,6 +38,7 @@
 #include "game/riding/signController.h"
 #include "game/riding/slowMoTrigger.h"
 #include "game/savedata/StorageKeys.h"
+#include "game/scenes/EarthCut.h"
 #include "game/scenes/LevelHud.h"
 #include "game/scenes/LevelLightmap.h"
 #include "game/scenes/LevelPanel.h"
@@ -132,9 +134,14 @@ engine::GameObject* AddPolygon(engine::Runtime& rt, engine::GameObject* parent, 
 }
 
 // The world below the ground: a slab of the level's earth under the lowest terrain, wider
-// than the track and deep below it, so the camera never sees sky under the ground.
+// than the track and deep below it, so the camera never sees sky under the ground. The slab is
+// drawn in pieces: the part the level's baked light can reach, and the parts around it, which
+// go without the baked light (their pixels are the same). Each piece is drawn on its own, so a
+// static batch never joins them again under one bound. Call it with the lightmap loaded.
 void AddUnderground(engine::Runtime& rt, engine::GameObject* parent, const LevelData& level, const EnvironmentLook& look) {
     constexpr float margin = 400.0f, depthBelow = 400.0f, depthBack = 80.0f;
+    // Keeps each outer piece clear of the light's region by more than the renderer's own margin.
+    constexpr float reachMargin = 0.05f;
     bool any = false;
     float minX = 0.0f, maxX = 0.0f, minY = 0.0f, nearZ = 0.0f;
     for (const LevelPolygon& p : level.terrain)
@@ -149,13 +156,21 @@ void AddUnderground(engine::Runtime& rt, engine::GameObject* parent, const Level
             any = true;
         }
     if (!any) return;
-    engine::GameObject* o = Child(rt, "Underground", parent);
     const glm::vec3 size{maxX - minX + 2.0f * margin, depthBelow, depthBack};
-    o->transform().SetPosition({(minX + maxX) * 0.5f, minY - depthBelow * 0.5f, nearZ + depthBack * 0.5f});
-    o->AddComponent<engine::MeshFilter>(engine::Primitives::Box(size));
-    auto* renderer = o->AddComponent<engine::MeshRenderer>();
-    renderer->isStatic = true;
-    Paint(o, {look.earth});
+    const glm::vec3 centre{(minX + maxX) * 0.5f, minY - depthBelow * 0.5f, nearZ + depthBack * 0.5f};
+    std::vector<EarthCut::Piece> pieces{{-size * 0.5f, size * 0.5f}};
+    if (!engine::LightmapSettings::lightmaps.empty()) {
+        const auto reach = engine::LightmapSettings::lightmaps.front().placement.Reach();
+        pieces = EarthCut::Around(-size * 0.5f, size * 0.5f, reach.lo - centre - glm::vec3(reachMargin),
+                                  reach.hi - centre + glm::vec3(reachMargin));
+    }
+    for (const EarthCut::Piece& piece : pieces) {
+        engine::GameObject* o = Child(rt, "Underground", parent);
+        o->transform().SetPosition(centre);
+        o->AddComponent<engine::MeshFilter>(engine::Primitives::BoxPart(size, piece.lo, piece.hi));
+        o->AddComponent<engine::MeshRenderer>()->isStatic = false;
+        Paint(o, {look.earth});
+    }
 }
 
 void AddRail(engine::Runtime& rt, engine::GameObject* parent, const LevelRail& r) {
@@ -293,7 +308,6 @@ void BuildLevelScene(engine::Runtime& rt, const LevelData& level) {
     AddFinishLine(*finish);
 
     engine::GameObject* decoration = Child(rt, "Level Decoration", nullptr);
-    AddUnderground(rt, decoration, level, look);
     for (const LevelDecoration& d : level.decoration) {
         if (!d.kind.empty()) {
             // A prop stands with its foot at its position, scaled by its size's x.
@@ -323,6 +337,7 @@ void BuildLevelScene(engine::Runtime& rt, const LevelData& level) {
     Child(rt, "Atlas Switcher", nullptr)->AddComponent<atlasSwitcher>();  // goes again when one lives on
     // The light baked for this level's ground, ledges and props (none at the lowest quality).
     LevelLightmap::Load(level, engine::PlayerPrefs::GetInt(StorageKeys::graphicsQuality, 3));
+    AddUnderground(rt, decoration, level, look);
 
     engine::GameObject* sign = Child(rt, "Sign", nullptr);
     PlaceBox(sign, level.sign);

@@ -405,3 +405,61 @@ TEST_F(OffscreenRender, TheLighterShaderVariantsDrawWhatTheWholeShaderDraws) {
         colours.insert(uint32_t(pixels_[i]) << 16 | uint32_t(pixels_[i + 1]) << 8 | pixels_[i + 2]);
     EXPECT_GT(colours.size(), 50u);
 }
+
+// Only draws that come near the ground the map was baked on take the baked light: a box deep
+// below that ground or high above it, though inside the ground-top map's x and z, draws
+// without it, and every box looks as the whole shader draws it.
+TEST_F(OffscreenRender, TheBakedLightIsLeftOutOfDrawsFarBelowOrAboveTheBakedGround) {
+    renderer_->SetOutputSize(160, 120);
+    Camera* cam = MakeCamera({0, 0, 0, 1}, {0, 8, -26});
+    cam->transform().SetEulerAngles({18, 0, 0});
+    auto* sun = runtime_.CreateObject("sun");
+    sun->transform().SetEulerAngles({50, 20, 0});
+    sun->AddComponent<Light>()->intensity = 0.6f;
+    auto lit = std::make_shared<Material>("lit", Material::Shader::Lit);
+    // The plane map covers y -2 to 2 over z -5 to 4.5 (with its fades); the ground-top map
+    // z -2 to 2 for ground from 0.5 to 1.5 high, so it can light y -0.3 to 2.3.
+    LightmapData baked;
+    baked.placement.origin = {-8, -2, -2};
+    baked.placement.texel = 1.0f;
+    baked.placement.width = 16;
+    baked.placement.planeRows = 4;
+    baked.placement.topRows = 4;
+    baked.placement.heightBase = 0.5f;
+    baked.placement.heightRange = 1.0f;
+    std::vector<uint8_t> px(16 * 8 * 4, 0);
+    for (size_t i = 0; i < 16 * 8; ++i) {
+        px[i * 4] = static_cast<uint8_t>(40 + (i * 37) % 200);
+        px[i * 4 + 1] = static_cast<uint8_t>(60 + (i * 53) % 180);
+    }
+    baked.lightmapFar = Texture::FromPixels(16, 8, std::move(px), "baked");
+    LightmapSettings::lightmaps = {baked};
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+        bool baked;
+    };
+    const Case cases[] = {
+        {"on the baked ground", {-6, 0, 0}, true},
+        {"deep below it", {-2, -6, 0}, false},
+        {"high above it", {2, 4, 0}, false},
+        {"behind both maps", {6, -6, 8}, false},
+    };
+    for (const Case& c : cases) Solid(Primitives::Box({2, 1, 2}), lit, c.at);
+    int bakedWanted = 0;
+    for (const Case& c : cases) bakedWanted += c.baked;
+    Draw();
+    const std::vector<uint8_t> variants = pixels_;
+    EXPECT_EQ(renderer_->lastBakedDraws, bakedWanted);
+    renderer_->forceFullShader = true;
+    Draw();
+    EXPECT_EQ(renderer_->lastBakedDraws, static_cast<int>(std::size(cases)));
+    int worst = 0;
+    for (size_t i = 0; i < pixels_.size(); ++i) worst = std::max(worst, std::abs(int(variants[i]) - int(pixels_[i])));
+    EXPECT_LE(worst, 1);
+    // Each box is in the picture (none is hidden behind another or off the screen).
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < pixels_.size(); i += 4)
+        colours.insert(uint32_t(pixels_[i]) << 16 | uint32_t(pixels_[i + 1]) << 8 | pixels_[i + 2]);
+    EXPECT_GT(colours.size(), 8u);
+}

@@ -82,3 +82,102 @@ TEST(Primitives, QuadFacesTheCamera) {
     EXPECT_NEAR(quad->bounds().size().x, 2.0f, 1e-6f);
     EXPECT_NEAR(quad->bounds().size().y, 1.0f, 1e-6f);
 }
+
+namespace {
+
+// The texture coordinate Box(size) has at point p of the face whose normal is n: a face's
+// coordinates are linear along its two edges.
+glm::vec2 WholeBoxUv(const Mesh& box, const glm::vec3& p, const glm::vec3& n) {
+    auto t = box.GetTriangles(0);
+    for (size_t f = 0; f + 5 < t.size(); f += 6) {
+        const auto a = static_cast<size_t>(t[f]), b = static_cast<size_t>(t[f + 1]), e = static_cast<size_t>(t[f + 5]);
+        if (glm::dot(box.normals[a], n) < 0.999f) continue;
+        const glm::vec3 ab = box.vertices[b] - box.vertices[a], ae = box.vertices[e] - box.vertices[a];
+        const glm::vec3 d = p - box.vertices[a];
+        return box.uv[a] + glm::dot(d, ab) / glm::dot(ab, ab) * (box.uv[b] - box.uv[a]) +
+               glm::dot(d, ae) / glm::dot(ae, ae) * (box.uv[e] - box.uv[a]);
+    }
+    ADD_FAILURE() << "no face of the box faces that way";
+    return {};
+}
+
+double Area(const Mesh& m) {
+    double area = 0.0;
+    auto t = m.GetTriangles(0);
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        glm::dvec3 a = m.vertices[static_cast<size_t>(t[i])], b = m.vertices[static_cast<size_t>(t[i + 1])],
+                   c = m.vertices[static_cast<size_t>(t[i + 2])];
+        area += glm::length(glm::cross(b - a, c - a)) * 0.5;
+    }
+    return area;
+}
+
+}  // namespace
+
+TEST(Primitives, ABoxPartHoldingTheWholeBoxIsTheBoxAndOneThatMissesItIsEmpty) {
+    const glm::vec3 size(2.5f, 400.0f, 80.0f);
+    auto box = Primitives::Box(size);
+    auto whole = Primitives::BoxPart(size, -size * 0.5f, size * 0.5f);
+    ASSERT_EQ(whole->vertices.size(), box->vertices.size());
+    EXPECT_EQ(whole->vertices, box->vertices);
+    EXPECT_EQ(whole->normals, box->normals);
+    EXPECT_EQ(whole->uv, box->uv);
+    EXPECT_EQ(whole->GetTriangles(0), box->GetTriangles(0));
+    struct Miss {
+        const char* name;
+        glm::vec3 lo, hi;
+    };
+    for (const Miss& m : {Miss{"beside the box", glm::vec3(5, -1, -1), glm::vec3(6, 1, 1)},
+                          Miss{"inside, touching no face", glm::vec3(-1, -100, -10), glm::vec3(1, 100, 10)}}) {
+        EXPECT_TRUE(Primitives::BoxPart(size, m.lo, m.hi)->vertices.empty()) << m.name;
+    }
+}
+
+// The earth under a level is drawn as parts of one box cut along shared planes: together they
+// must cover what the box covers, with its texture where they lie, and meet without a crack.
+TEST(Primitives, BoxPartsCutAlongSharedPlanesDrawTheWholeBox) {
+    const glm::vec3 size(1532.0f, 400.0f, 80.0f), h = size * 0.5f;
+    auto box = Primitives::Box(size);
+    const float cx0 = -378.6f, cx1 = 358.9f, cy = 196.87f, cz = -26.0f;  // cuts, in the box's own frame
+    const std::vector<std::pair<glm::vec3, glm::vec3>> regions = {
+        {{cx0, cy, -h.z}, {cx1, h.y, cz}},  // the corner a level's light reaches
+        {{-h.x, -h.y, -h.z}, {cx0, h.y, h.z}},
+        {{cx1, -h.y, -h.z}, {h.x, h.y, h.z}},
+        {{cx0, -h.y, -h.z}, {cx1, cy, h.z}},
+        {{cx0, cy, cz}, {cx1, h.y, h.z}},
+    };
+    double area = 0.0;
+    std::vector<std::shared_ptr<Mesh>> parts;
+    for (const auto& [lo, hi] : regions) {
+        auto part = Primitives::BoxPart(size, lo, hi);
+        area += Area(*part);
+        auto t = part->GetTriangles(0);
+        for (size_t i = 0; i + 2 < t.size(); i += 3) {
+            const glm::vec3 a = part->vertices[static_cast<size_t>(t[i])], b = part->vertices[static_cast<size_t>(t[i + 1])],
+                            c = part->vertices[static_cast<size_t>(t[i + 2])];
+            EXPECT_GT(glm::dot(glm::cross(b - a, c - a), part->normals[static_cast<size_t>(t[i])]), 0.0f)
+                << "a part's triangle winds inwards";
+        }
+        for (size_t v = 0; v < part->vertices.size(); ++v) {
+            const glm::vec3 p = part->vertices[v];
+            EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, lo)) && glm::all(glm::lessThanEqual(p, hi)))
+                << "a part reaches outside its region";
+            const glm::vec2 want = WholeBoxUv(*box, p, part->normals[v]);
+            EXPECT_NEAR(part->uv[v].x, want.x, 1e-5f);
+            EXPECT_NEAR(part->uv[v].y, want.y, 1e-5f);
+        }
+        parts.push_back(part);
+    }
+    EXPECT_NEAR(area, Area(*box), Area(*box) * 1e-6);
+    // Every corner a cut made lies, bit for bit, on a corner of a neighbouring part.
+    auto onBoxCorner = [&](const glm::vec3& p) { return glm::all(glm::equal(glm::abs(p), h)); };
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (const glm::vec3& p : parts[i]->vertices) {
+            if (onBoxCorner(p)) continue;
+            bool shared = false;
+            for (size_t j = 0; j < parts.size() && !shared; ++j)
+                if (j != i)
+                    for (const glm::vec3& q : parts[j]->vertices) shared = shared || p == q;
+            EXPECT_TRUE(shared) << "part " << i << " has a corner no neighbour meets: " << p.x << " " << p.y << " " << p.z;
+        }
+}
