@@ -95,11 +95,14 @@ int RunWindowLoop(engine::Runtime& runtime, const LaunchOptions& options, const 
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) engine::Screen::dpi = dpi;
     if (engine::Application::targetFrameRate <= 0) engine::Application::targetFrameRate = 60;
 
-    // The screenshot asked for on the command line, and whether the run ends with it.
+    // The screenshot asked for on the command line, and whether the run ends with it. Its frame
+    // is counted as --frames counts, in frames this loop drove: the game's own frame count is
+    // set back by a replay opened in the viewer, and would never reach it.
     const int shotFrame = options.screenshotFrame ? *options.screenshotFrame : (options.frames ? *options.frames : 1);
     const bool endAfterShot = !options.screenshotFile.empty() && !options.frames && !options.seconds;
     bool shotTaken = options.screenshotFile.empty();
     bool shotRequested = false;  // F12
+    int framesDriven = 0;
 
     engine::FrameLimiter limiter;
     bool running = true;
@@ -139,7 +142,8 @@ int RunWindowLoop(engine::Runtime& runtime, const LaunchOptions& options, const 
         // With no display there is nothing to keep pace with: fixed 1/60 s frames, at once.
         double dt = offscreen ? 1.0 / 60.0 : limiter.Wait(engine::Application::targetFrameRate);
         DriveFrame(runtime, dt);
-        if (!shotTaken && engine::Time::frameCount >= shotFrame) {
+        ++framesDriven;
+        if (!shotTaken && framesDriven >= shotFrame) {
             shotTaken = true;
             if (!renderer.SaveScreenshot(options.screenshotFile)) status = 1;
             if (endAfterShot) running = false;

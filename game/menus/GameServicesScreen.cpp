@@ -154,7 +154,7 @@ void GameServicesScreen::Build() {
     Sprite(rt, t, "Panel", "panel", {}, {900.0f, 640.0f}, kPanelColor, 1);
     Label(rt, t, "Heading", heading, {0.0f, 270.0f}, 36.0f, 860.0f, kSelectedColor, 3);
     list_ = MenuNode(rt, t, "Rows");
-    pageLabel_ = Label(rt, t, "Page", "", {0.0f, -270.0f}, 18.0f, 200.0f, kGreyedColor, 3);
+    pageLabel_ = Label(rt, t, "Page", "", {0.0f, -270.0f}, kSmallestText, 200.0f, kGreyedColor, 3);
     Button(rt, t, "Back Button", "BACK", {-330.0f, -270.0f}, [this] { Close(); });
     previous_ = Button(rt, t, "Previous Page", "PREV", {140.0f, -270.0f}, [this] { PreviousPage(); });
     next_ = Button(rt, t, "Next Page", "NEXT", {340.0f, -270.0f}, [this] { NextPage(); });
@@ -176,7 +176,7 @@ void GameServicesScreen::ShowPage() {
         engine::Transform* rowT = &row->transform();
         auto* title = Label(rt, rowT, "Title", r.title, {-150.0f, 12.0f}, 24.0f, 520.0f, kPlainColor, 3);
         title->alignment = engine::UILabel::Alignment::Left;
-        auto* detail = Label(rt, rowT, "Detail", r.detail, {-150.0f, -16.0f}, 16.0f, 520.0f, kGreyedColor, 3);
+        auto* detail = Label(rt, rowT, "Detail", r.detail, {-115.0f, -16.0f}, kSmallestText, 590.0f, kGreyedColor, 3);
         detail->alignment = engine::UILabel::Alignment::Left;
         auto* value = Label(rt, rowT, "Value", r.value, {270.0f, 12.0f}, 20.0f, 300.0f, kSelectedColor, 3);
         value->alignment = engine::UILabel::Alignment::Right;

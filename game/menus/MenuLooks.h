@@ -15,6 +15,10 @@ inline const glm::vec4 kPressedColor{1.0f, 0.2509804f, 0.0f, 1.0f};
 inline const glm::vec4 kGreyedColor{0.59607846f, 0.59607846f, 0.59607846f, 1.0f};
 inline const glm::vec4 kPlainColor{1.0f, 1.0f, 1.0f, 1.0f};
 
+// The smallest text of the menus, in interface units. The menus fit 1280 x 720 units to the
+// screen whole, so on a 1024 x 768 screen a unit is 0.8 pixels and this is 16 pixels.
+inline constexpr float kSmallestText = 20.0f;
+
 inline constexpr const char* kLoadingScene = "Loading Scene";
 // The label each menu scene keeps for telling the player why a choice was turned down.
 inline constexpr const char* kMenuMessageObject = "Menu Message";

@@ -87,7 +87,7 @@ GameObject* Button(Runtime& rt, Transform* parent, const std::string& name, cons
 // An option button of the options and character select.
 GameObject* OptionButton(Runtime& rt, Transform* parent, const std::string& name, const std::string& text, glm::vec2 at,
                          std::function<void()> onClick) {
-    return Button(rt, parent, name, text, at, {150.0f, 46.0f}, std::move(onClick), 18.0f);
+    return Button(rt, parent, name, text, at, {150.0f, 46.0f}, std::move(onClick), kSmallestText);
 }
 
 // A slide between an off-screen spot and the place the element rests at.
@@ -124,7 +124,7 @@ GameObject* UiRoot(Runtime& rt, const std::string& name) {
 
 // The line each screen keeps for telling the player why a choice was turned down.
 void MessageLine(Runtime& rt, Transform* root) {
-    auto* label = Label(rt, root, kMenuMessageObject, "", {0.0f, -335.0f}, 18.0f, 1100.0f, kSelectedColor, 20);
+    auto* label = Label(rt, root, kMenuMessageObject, "", {0.0f, -335.0f}, kSmallestText, 1100.0f, kSelectedColor, 20);
     label->effectStyle = engine::UILabel::Effect::Outline;
 }
 
@@ -280,10 +280,10 @@ void BuildFrontScreen(Runtime& rt, Transform* root, MainMenuController* menu) {
     // Both buttons stay inside a 16:9 screen's right edge (640 units from the middle).
     Slide(*gpgs, {400.0f, -440.0f, 0.0f}, {400.0f, 160.0f, 0.0f});
     Button(rt, &gpgs->transform(), "Achievements", "ACHIEVEMENTS", {-110.0f, 0.0f}, {200.0f, 50.0f},
-           [menu] { menu->AchievementsPressed(); }, 18.0f);
+           [menu] { menu->AchievementsPressed(); }, kSmallestText);
     Button(rt, &gpgs->transform(), "Leaderboards", "LEADERBOARDS", {110.0f, 0.0f}, {200.0f, 50.0f},
-           [menu] { menu->LeaderboardsPressed(); }, 18.0f);
-    Button(rt, &gpgs->transform(), "GameCircle", "GAMECIRCLE", {0.0f, 60.0f}, {200.0f, 50.0f}, {}, 18.0f);
+           [menu] { menu->LeaderboardsPressed(); }, kSmallestText);
+    Button(rt, &gpgs->transform(), "GameCircle", "GAMECIRCLE", {0.0f, 60.0f}, {200.0f, 50.0f}, {}, kSmallestText);
 }
 
 void BuildCharacterSelect(Runtime& rt, Transform* root, MainMenuController* menu) {
@@ -306,13 +306,15 @@ void BuildCharacterSelect(Runtime& rt, Transform* root, MainMenuController* menu
     Button(rt, &scroll->transform(), "Scroll Right", ">", {420.0f, 0.0f}, {110.0f, 110.0f},
            [menu] { menu->ScrollRight(); }, 54.0f);
     // The screen's title over the two choices, and the look on show between the arrows.
+    // The orange title on a dark plate: over the pale sky it read at about 2 : 1.
+    Sprite(rt, &toggles->transform(), "Title Plate", "button", {0.0f, 62.0f}, {360.0f, 46.0f}, kPanelColor, 2);
     Label(rt, &toggles->transform(), "Character Title", "RIDER AND BIKE", {0.0f, 62.0f}, 34.0f, 600.0f, kSelectedColor)
         ->effectStyle = engine::UILabel::Effect::Outline;
     // The words sit on a dark plate: over the bare dirt, white and orange read too faintly.
     Sprite(rt, &scroll->transform(), "Look Plate", "button", {0.0f, -5.0f}, {460.0f, 84.0f}, kPanelColor, 2);
     auto* lookName = Label(rt, &scroll->transform(), "Look Name", "", {0.0f, 14.0f}, 28.0f, 600.0f);
     lookName->effectStyle = engine::UILabel::Effect::Outline;
-    auto* lookState = Label(rt, &scroll->transform(), "Look State", "", {0.0f, -24.0f}, 18.0f, 600.0f, kSelectedColor);
+    auto* lookState = Label(rt, &scroll->transform(), "Look State", "", {0.0f, -24.0f}, kSmallestText, 600.0f, kSelectedColor);
     lookState->effectStyle = engine::UILabel::Effect::Outline;
     auto* names = scroll->AddComponent<lookNameDisplay>();
     names->menu = menu;
@@ -369,7 +371,7 @@ void BuildTutorialsAndOptions(Runtime& rt, Transform* root, MainMenuController* 
     OptionButton(rt, o, "Ghost - ON", "ON", {-40.0f, -115.0f}, [menu] { menu->GhostOnPressed(); });
     OptionButton(rt, o, "Ghost - OFF", "OFF", {120.0f, -115.0f}, [menu] { menu->GhostOffPressed(); });
     Label(rt, o, "Extras Note", "Extras open at 400 and 500 completed challenges; no high scores while they are on.",
-          {0.0f, -165.0f}, 16.0f, 680.0f, kGreyedColor);
+          {0.0f, -165.0f}, kSmallestText, 680.0f, kGreyedColor);
     Button(rt, o, "Read Credits", "CREDITS", {-130.0f, -225.0f}, {220.0f, 56.0f}, [menu] { menu->ReadCreditsPressed(); });
     // Shown while the player is not signed in to the game services.
     menu->gpgsSignoutButton = Button(rt, o, "Sign In", "SIGN IN", {130.0f, -225.0f}, {220.0f, 56.0f}, [] {
@@ -379,18 +381,18 @@ void BuildTutorialsAndOptions(Runtime& rt, Transform* root, MainMenuController* 
     GameObject* credits = Node(rt, panel, "Credits");
     Slide(*credits, {1400.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
     Transform* c = &credits->transform();
-    Sprite(rt, c, "Background", "panel", {0.0f, 0.0f}, {760.0f, 560.0f}, kPanelColor, 1);
+    Sprite(rt, c, "Background", "panel", {0.0f, 0.0f}, {960.0f, 560.0f}, kPanelColor, 1);
     Label(rt, c, "Title", "CREDITS", {0.0f, 240.0f}, 34.0f, 600.0f, kSelectedColor);
     const auto& list = MainMenuController::Credits();
     for (size_t i = 0; i < list.size(); ++i) {
         const float y = 190.0f - 40.0f * static_cast<float>(i);
         const std::string n = std::to_string(i);
-        Label(rt, c, "Role " + n, list[i].role, {-250.0f, y}, 16.0f, 230.0f, kGreyedColor);
+        Label(rt, c, "Role " + n, list[i].role, {-330.0f, y}, kSmallestText, 260.0f, kGreyedColor);
         const int index = static_cast<int>(i);
-        GameObject* b = Button(rt, c, "Credit " + n, list[i].name, {10.0f, y}, {260.0f, 34.0f},
-                               [menu, index] { menu->CreditLinkPressed(index); }, 16.0f);
+        GameObject* b = Button(rt, c, "Credit " + n, list[i].name, {-40.0f, y}, {280.0f, 34.0f},
+                               [menu, index] { menu->CreditLinkPressed(index); }, kSmallestText);
         if (!*list[i].url) b->GetComponent<engine::UIButton>()->pressed = kButtonColor;
-        Label(rt, c, "Licence " + n, list[i].licence, {255.0f, y}, 14.0f, 220.0f, kGreyedColor);
+        Label(rt, c, "Licence " + n, list[i].licence, {290.0f, y}, kSmallestText, 360.0f, kGreyedColor);
     }
     CornerButton<optionsBackButton>(rt, root, "Options menuButtonWrapper", "BACK", true);
 
@@ -444,7 +446,7 @@ void BuildDifficultySelectScreen(Runtime& rt) {
             Sprite(rt, &stars->transform(), "Star " + std::to_string(s), "newStar_empty",
                    {-80.0f + 40.0f * static_cast<float>(s - 1), 0.0f}, {36.0f, 36.0f}, kSelectedColor, 3);
         ProgressBar(rt, &b.transform(), "Progress Bar", {0.0f, -40.0f}, {190.0f, 18.0f}, 3);
-        auto* percent = Label(rt, &b.transform(), "Percent Complete Text", "0% COMPLETE", {0.0f, -90.0f}, 18.0f, 210.0f);
+        auto* percent = Label(rt, &b.transform(), "Percent Complete Text", "0% COMPLETE", {0.0f, -90.0f}, kSmallestText, 210.0f);
         percent->maxLineCount = 2;
         percent->height = 52.0f;
         // The lock of a world not open yet: shown by the controller, it takes the card's taps.
@@ -515,7 +517,7 @@ GameObject* DetailsPanel(Runtime& rt, Transform* parent, const std::string& name
     }
     Sprite(rt, t, "3d. Difficulty Highlight", "white", {-170.0f, 92.0f}, {150.0f, 6.0f}, kSelectedColor, 13);
     // The level's best run, watched again.
-    GameObject* best = Button(rt, t, "5. Best Run Button", "BEST RUN", {170.0f, 180.0f}, {150.0f, 40.0f}, {}, 16.0f);
+    GameObject* best = Button(rt, t, "5. Best Run Button", "BEST RUN", {170.0f, 180.0f}, {150.0f, 40.0f}, {}, kSmallestText);
     best->GetComponent<engine::UISprite>()->depth = 12;
     best->GetComponentInChildren<engine::UILabel>()->depth = 14;
 
@@ -532,11 +534,11 @@ GameObject* DetailsPanel(Runtime& rt, Transform* parent, const std::string& name
             ->SetEnabled(false);
     }
     ProgressBar(rt, t, "4. Progress Bar", {0.0f, -200.0f}, {480.0f, 20.0f}, 12);
-    Label(rt, t, "Tap Hint", "TAP THE PANEL TO RIDE", {0.0f, -238.0f}, 16.0f, 480.0f, kGreyedColor, 12);
+    Label(rt, t, "Tap Hint", "TAP THE PANEL TO RIDE", {0.0f, -238.0f}, kSmallestText, 480.0f, kGreyedColor, 12);
 
     GameObject* top = Node(rt, t, "Top Message Panel", {0.0f, 0.0f});
     GameObject* hint = &Label(rt, &top->transform(), "Enable GC Label", "SIGN IN TO THE GAME SERVICES TO SEE THE LEADERBOARD",
-                              {0.0f, 380.0f}, 18.0f, 540.0f, kSelectedColor, 15)
+                              {0.0f, 380.0f}, kSmallestText, 540.0f, kSelectedColor, 15)
                             ->gameObject();
     hint->GetComponent<engine::UILabel>()->effectStyle = engine::UILabel::Effect::Outline;
     Slide(*hint, {0.0f, 380.0f, 0.0f}, {0.0f, 300.0f, 0.0f}, 0.4f);

@@ -9,6 +9,7 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "game/menus/MenuWidgets.h"
+#include "game/menus/PanelBesideCorner.h"
 #include "game/replay/ReplayPlayer.h"
 
 namespace dirtline {
@@ -48,8 +49,19 @@ void ReplayViewer::Build(engine::Runtime& rt) {
     panel->depth = kDepth;
     engine::Transform* at = &panelObject->transform();
     const glm::vec4 white(1.0f);
-    MenuSprite(rt, at, "Replay Status Back", "progress_bg", {0.0f, kStatusY}, {620.0f, 56.0f}, kBack, kDepth);
-    status_ = MenuLabel(rt, at, "Replay Status", statusText(), {0.0f, kStatusY}, 30.0f, 600.0f, white, kDepth + 2);
+    // The status over the middle of the top; on a screen narrower than 16:9 it would reach over
+    // the level score's plate (its far side 250 units in, its foot 151 down), so it comes down
+    // under the plate there.
+    engine::GameObject* statusRow = MenuNode(rt, at, "Replay Status Row", {0.0f, kStatusY});
+    auto* fit = statusRow->AddComponent<PanelBesideCorner>();
+    fit->panelSize = {620.0f, 56.0f};
+    fit->shownY = kStatusY;
+    fit->corner = {260.0f, 161.0f};
+    fit->lowestFoot = 360.0f - 161.0f - 56.0f;  // its own height under the plate: full size
+    fit->shownMarker = &statusRow->transform();
+    engine::Transform* row = &statusRow->transform();
+    MenuSprite(rt, row, "Replay Status Back", "progress_bg", {0.0f, 0.0f}, {620.0f, 56.0f}, kBack, kDepth);
+    status_ = MenuLabel(rt, row, "Replay Status", statusText(), {0.0f, 0.0f}, 30.0f, 600.0f, white, kDepth + 2);
     for (const Control& c : Controls()) {
         if (std::string(c.name) == "SEEK") {
             MenuSprite(rt, at, "Replay Seek Bar", "progress_bg", c.centre, c.size, kBack, kDepth);

@@ -18,6 +18,7 @@
 #include "game/hud/pauseButtonsController.h"
 #include "game/hud/trickDismissButton.h"
 #include "game/menus/MenuWidgets.h"
+#include "game/menus/PanelBesideCorner.h"
 #include "game/menus/UnitAnchor.h"
 #include "game/tricks/TrickLineText.h"
 
@@ -337,12 +338,20 @@ void BuildTutorialCard(engine::Runtime& rt, engine::GameObject* root) {
     AddPanel(panel, tutorialDepth, false);
     engine::GameObject* card = MenuNode(rt, &panel->transform(), "Trick Sprite", {0.0f, 800.0f});
     // 416 units tall: the picture (160) 20 units under the top edge, up to three lines of words
-    // under it, and the button 23 units over the bottom edge, none of them touching.
+    // 20 units under it, and the button 23 units over the bottom edge, none of them touching.
     AddMenuSprite(*card, "card", {640.0f, 416.0f}, cardColor, 0);
-    // The lesson's picture above its words, on one object that the tutorials fill.
+    // Shown 20 units over the middle, its top would reach over the level score's plate on a
+    // screen narrower than 16:9 (see the level panel): there it shrinks under the plate.
+    auto* fit = card->AddComponent<PanelBesideCorner>();
+    fit->panelSize = {640.0f, 416.0f};
+    fit->shownY = 20.0f;
+    fit->corner = {260.0f, 161.0f};
+    fit->stayInPlace = true;
+    // The lesson's picture above its words, on one object that the tutorials fill; the words
+    // start the card's margin (20 units) under the picture's foot.
     engine::GameObject* lesson = MenuNode(rt, &card->transform(), "Tutorial Text", {0.0f, 28.0f});
     AddMenuSprite(*lesson, "", {240.0f, 160.0f}, glm::vec4(1.0f), 1)->pivot = engine::UIWidget::Pivot::Bottom;
-    auto* words = AddLabel(lesson, "", 26.0f, 580.0f);
+    auto* words = AddLabel(MenuNode(rt, &lesson->transform(), "Words", {0.0f, -20.0f}), "", 26.0f, 580.0f);
     words->pivot = engine::UIWidget::Pivot::Top;
     words->SetDimensions(580.0f, 110.0f);
     words->maxLineCount = 3;

@@ -8,6 +8,7 @@
 #include "game/hud/InGameMenuController.h"
 #include "game/hud/inGameDifficultySelectController.h"
 #include "game/menus/MenuWidgets.h"
+#include "game/menus/PanelBesideCorner.h"
 
 namespace dirtline {
 
@@ -151,7 +152,7 @@ void BuildProgressBar(engine::Runtime& rt, engine::GameObject* middle) {
 void BuildLevelPanel(engine::Runtime& rt, engine::GameObject* uiRoot) {
     bool made = false;
     engine::GameObject* start = Ensure(rt, uiRoot, "Middle Text Start Position", {hiddenAt.x, hiddenAt.y});
-    Ensure(rt, uiRoot, "Middle Text End Position", {shownAt.x, shownAt.y});
+    engine::GameObject* end = Ensure(rt, uiRoot, "Middle Text End Position", {shownAt.x, shownAt.y});
     engine::GameObject* middle = Ensure(rt, uiRoot, "Middle Text", {0.0f, 0.0f}, &made);
     if (made) {
         middle->transform().SetLocalPosition(start->transform().localPosition());
@@ -168,6 +169,17 @@ void BuildLevelPanel(engine::Runtime& rt, engine::GameObject* uiRoot) {
     BuildTiers(rt, middle);
     BuildChallengeRows(rt, middle);
     BuildProgressBar(rt, middle);
+
+    // On a screen narrower than 16:9 the card would reach over the level score's plate (its far
+    // side 250 units in from the left edge, its foot 151 down from the top): it shrinks and comes
+    // down under the plate, its foot no lower than 230 units over the bottom edge, where the
+    // pause buttons begin.
+    auto* fit = Ensure<PanelBesideCorner>(middle);
+    fit->panelSize = cardSize;
+    fit->shownY = shownAt.y;
+    fit->corner = {260.0f, 161.0f};  // the plate's far side and foot, with a 10-unit gap
+    fit->lowestFoot = -130.0f;
+    fit->shownMarker = &end->transform();
 
     // A tap on the card plays the level again; the tabs and the high score lie over it.
     auto* card = Ensure<engine::UIBoxCollider>(middle);

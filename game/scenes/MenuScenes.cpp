@@ -1,15 +1,19 @@
 #include "game/scenes/MenuScenes.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/services/GameServicesStore.h"
 #include "game/achievements/AchievementManager.h"
 #include "game/corvid-utilities/leaderboards/CorvidLeaderboards.h"
+#include "game/corvid-utilities/core/CorvidPauseListener.h"
 #include "game/corvid-utilities/social/CorvidSocial.h"
+#include "game/corvid-utilities/social/CorvidSocialLocalImplementation.h"
 #include "game/dressing/MainMenuShadowAdjust.h"
 #include "game/dressing/atlasSwitcher.h"
 #include "game/dressing/menu_background_controller.h"
@@ -61,9 +65,16 @@ void MenuAudio(Runtime& rt, bool withAmbience) {
     controller->ambience->loop = true;
 }
 
-// A menu opened directly (as during development) still has the game manager of a run.
+// A menu opened directly (as during development) still has the game manager of a run, and the
+// sign-in start-up would have set going: without it the achievements and leaderboards buttons
+// ask a sign-in layer that was never begun, which answers "no" and brings nothing up.
 void EnsureGameManager(Runtime& rt) {
     if (!GameManager::Instance) rt.CreateObject("GameManager")->AddComponent<GameManager>();
+    namespace Social = CorvidUtilities::Social;
+    if (Social::CorvidSocial::_isInitialized) return;
+    CorvidUtilities::Core::CorvidPauseListener::Ensure(rt);
+    Social::CorvidSocial::Initialize(
+        std::make_shared<Social::CorvidSocialLocalImplementation>(engine::Application::isDevelopmentBuild));
 }
 
 // The rider of the main menu: the game's rider and bike, standing still (no body of it moves).

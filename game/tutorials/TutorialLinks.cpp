@@ -69,7 +69,7 @@ void TutorialLinks::CrashWithHint(const std::string& hint) const {
 void ShowTutorialPicture(engine::GameObject* tutorialText, const std::string& spriteName) {
     if (!tutorialText) return;
     if (auto* sprite = tutorialText->GetComponent<engine::UISprite>()) sprite->spriteName = spriteName;
-    if (auto* label = tutorialText->GetComponent<engine::UILabel>()) label->text = TutorialPictureWords(spriteName);
+    if (auto* label = tutorialText->GetComponentInChildren<engine::UILabel>(true)) label->text = TutorialPictureWords(spriteName);
 }
 
 std::string TutorialPictureWords(const std::string& spriteName) {

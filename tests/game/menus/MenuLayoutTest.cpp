@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/services/GameServicesStore.h"
+#include "game/menus/GameServicesScreen.h"
 #include "game/menus/MenuFixture.h"
+#include "game/menus/MenuLooks.h"
+#include "game/menus/PanelBesideCorner.h"
 #include "game/menus/UnitAnchor.h"
 
 namespace dirtline::testing {
@@ -138,6 +142,161 @@ TEST_F(MenuLayoutTest, TheRiderAndBikeRowsKeepTheirDistanceFromTheEdges) {
         const glm::vec2 at = edges(s);
         EXPECT_NEAR(at.x, design.x, 1.0f) << "title from the top edge";
         EXPECT_NEAR(at.y, design.y, 1.0f) << "arrows from the bottom edge";
+    }
+}
+
+
+// Where a label's words are drawn, in screen pixels (x0, y0, x1, y1), worked out as the label
+// lays them out: the block of lines placed in its box by its pivot and alignment.
+glm::vec4 PrintedBox(const engine::UILabel& label) {
+    const glm::vec4 rect = label.localRect();
+    const glm::vec2 printed = label.printedSize();
+    const glm::vec2 pivot = label.pivotOffset();
+    const float top = pivot.y >= 1.0f   ? rect.w
+                      : pivot.y <= 0.0f ? rect.y + printed.y
+                                        : (rect.y + rect.w) * 0.5f + printed.y * 0.5f;
+    auto align = label.alignment;
+    if (align == engine::UILabel::Alignment::Automatic)
+        align = pivot.x <= 0.0f   ? engine::UILabel::Alignment::Left
+                : pivot.x >= 1.0f ? engine::UILabel::Alignment::Right
+                                  : engine::UILabel::Alignment::Center;
+    const float left = align == engine::UILabel::Alignment::Left    ? rect.x
+                       : align == engine::UILabel::Alignment::Right ? rect.z - printed.x
+                                                                    : (rect.x + rect.z - printed.x) * 0.5f;
+    // The box's corners on the screen map its local rectangle; the words map the same way.
+    const auto c = label.ScreenCorners();
+    auto at = [&](float lx, float ly) {
+        return glm::vec2(c[0].x + (lx - rect.x) / (rect.z - rect.x) * (c[2].x - c[0].x),
+                         c[0].y + (ly - rect.y) / (rect.w - rect.y) * (c[2].y - c[0].y));
+    };
+    const glm::vec2 a = at(left, top - printed.y), b = at(left + printed.x, top);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Pixels on the screen per unit of the label's own font size.
+float PixelsPerLabelUnit(const engine::UILabel& label) {
+    const glm::vec4 rect = label.localRect();
+    const auto c = label.ScreenCorners();
+    return std::abs(c[2].y - c[0].y) / std::max(rect.w - rect.y, 1e-6f);
+}
+
+struct MenuTextTest : MenuLayoutTest {
+    std::unique_ptr<engine::GameServicesStore> store;
+    void SetUp() override {
+        MenuLayoutTest::SetUp();
+        store = std::make_unique<engine::GameServicesStore>(":memory:");
+        engine::GameServicesStore::Use(store.get());
+    }
+    void TearDown() override {
+        engine::GameServicesStore::Use(nullptr);
+        MenuLayoutTest::TearDown();
+    }
+    // Every label with words under `root`: at least 16 pixels tall, within its box's width, a
+    // button's caption on one line, and none drawn over another.
+    void CheckTexts(const std::string& root) {
+        SCOPED_TRACE(root);
+        engine::GameObject* o = engine::GameObject::Find(root);
+        ASSERT_NE(o, nullptr);
+        std::vector<const engine::UILabel*> shown;
+        for (const engine::UILabel* label : o->GetComponentsInChildren<engine::UILabel>()) {
+            if (label->text.empty() || label->finalAlpha() <= 0.001f) continue;
+            SCOPED_TRACE(label->gameObject().name + " \"" + label->text + "\"");
+            EXPECT_GE(label->fontSize * PixelsPerLabelUnit(*label), 16.0f - 0.01f) << "too small to read";
+            EXPECT_LE(label->printedSize().x, label->localRect().z - label->localRect().x + 0.5f);
+            if (label->gameObject().GetComponentInParent<engine::UIButton>()) {
+                EXPECT_EQ(label->lineCount(), 1) << "a caption breaks over two lines";
+            }
+            if (label->maxLineCount > 0) {
+                EXPECT_LE(label->lineCount(), label->maxLineCount);
+            }
+            shown.push_back(label);
+        }
+        EXPECT_FALSE(shown.empty());
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const glm::vec4 a = PrintedBox(*shown[i]), b = PrintedBox(*shown[j]);
+                const bool apart = a.z <= b.x || b.z <= a.x || a.w <= b.y || b.w <= a.y;
+                EXPECT_TRUE(apart) << "\"" << shown[i]->text << "\" runs into \"" << shown[j]->text << "\"";
+            }
+    }
+};
+
+// A centred panel and an element in the top-left corner: on every shape the panel keeps clear
+// of the element, keeps its foot where it may go, and shrinks only when it has to, and then no
+// more than it must.
+TEST(PanelBesideCornerFit, KeepsClearOfTheCornerAndShrinksOnlyAsMuchAsItMust) {
+    struct Case {
+        const char* what;
+        glm::vec2 units;
+        float inset;
+        bool stay;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"16:9", {1280.0f, 720.0f}, 0.0f, false, false},
+        {"21:9", {1707.0f, 720.0f}, 0.0f, false, false},
+        {"4:3", {960.0f, 720.0f}, 0.0f, false, true},
+        {"5:4", {900.0f, 720.0f}, 0.0f, false, true},
+        {"phone", {1560.0f, 720.0f}, 60.0f, false, false},
+        {"just under 16:9 with a safe inset", {1300.0f, 720.0f}, 60.0f, false, true},
+        {"4:3, staying in place", {960.0f, 720.0f}, 0.0f, true, true},
+        {"16:9, staying in place", {1280.0f, 720.0f}, 0.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PanelBesideCorner panel;
+        panel.panelSize = {720.0f, 400.0f};
+        panel.shownY = 70.0f;
+        panel.corner = {260.0f, 161.0f};
+        panel.lowestFoot = -130.0f;
+        panel.stayInPlace = c.stay;
+        if (c.stay) {  // the tutorial card, shown a little over the middle
+            panel.panelSize = {640.0f, 416.0f};
+            panel.shownY = 20.0f;
+        }
+        const auto fit = panel.FitFor(c.units, c.inset);
+        const float half = c.units.y * 0.5f;
+        const float left = -c.units.x * 0.5f;
+        const glm::vec2 size = panel.panelSize * fit.scale;
+        const float top = fit.y + size.y * 0.5f;
+        const float foot = fit.y - size.y * 0.5f;
+        const bool clearBeside = -size.x * 0.5f >= left + panel.corner.x + c.inset - 0.01f;
+        const bool clearUnder = top <= half - panel.corner.y + 0.01f;
+        EXPECT_TRUE(clearBeside || clearUnder) << "the panel reaches over the corner";
+        if (!c.shrinks) {
+            EXPECT_EQ(fit.scale, 1.0f);
+            EXPECT_EQ(fit.y, panel.shownY);
+            continue;
+        }
+        EXPECT_LT(fit.scale, 1.0f);
+        EXPECT_GT(fit.scale, 0.75f) << "shrunk past reading";
+        EXPECT_NEAR(top, half - panel.corner.y, 0.01f) << "shrunk more than it must";
+        if (c.stay) {
+            EXPECT_EQ(fit.y, panel.shownY);
+        } else {
+            EXPECT_NEAR(foot, panel.lowestFoot, 0.01f);
+        }
+    }
+}
+
+// The menus fit 1280 x 720 units to the screen whole, so a 4:3 screen draws them at 0.8: the
+// smallest text still reads at 16 pixels there, and the longer words it brings still fit.
+TEST_F(MenuTextTest, EveryMenuTextReadsAtSixteenPixelsOrMoreAndNoneRunsIntoAnother) {
+    ASSERT_TRUE(store->achievements().DefineAchievements(
+        {{"flips", "Flip Side", "Land a Backflip, a Frontflip and a Double Backflip in one run."},
+         {"bars", "Handlebar Hero", "Land a Barspin, a 360 Barspin and a Barspin to Manual in one run."}}));
+    store->DeliverPending();
+    for (glm::ivec2 s : {glm::ivec2{1024, 768}, glm::ivec2{1280, 720}, glm::ivec2{2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.x) + "x" + std::to_string(s.y));
+        Shape(s.x, s.y);
+        Open("Main Menu", 2);
+        for (const char* root : {"Options", "Credits", "Tutorials", "Character Top", "Character Bottom", "Bottom Buttons"})
+            CheckTexts(root);
+        GameServicesScreen::ShowAchievements(rt);
+        rt.RunFrames(1);
+        CheckTexts(GameServicesScreen::kObjectName);
+        Open("New Level Select", 3);
+        CheckTexts("Level Details 1");
     }
 }
 

@@ -673,6 +673,7 @@ TEST(LevelHud, TheButtonRowsKeepOneMarginBelowTheLevelPanel) {
             HudRun run;
             ASSERT_TRUE(run.ready());
             engine::GameObject::Find("Pause Buttons")->transform().SetPosition(HudRun::At("Pause Buttons End Position"));
+            run.Frames(1);  // the card's place and size for this screen
             engine::GameObject::Find("Middle Text")->transform().SetPosition(HudRun::At("Middle Text End Position"));
             const glm::vec2 card = span("Middle Text", "Middle Text Background");
             const glm::vec2 upper = span("Pause Buttons", "replayButton/Background");
@@ -690,9 +691,10 @@ TEST(LevelHud, TheButtonRowsKeepOneMarginBelowTheLevelPanel) {
     engine::Screen::dpi = 96.0f;
 }
 
-// On screens narrower than 16:9 the paused level panel's card reaches the level score's plate in
-// the top-left corner; the plate (and its score) must draw over the card, not under it.
-TEST(LevelHud, TheLevelScoreDrawsOverThePausedLevelPanelOnNarrowScreens) {
+// On screens narrower than 16:9 the paused level panel's card, at its 16:9 size and place,
+// would reach the level score's plate in the top-left corner: it keeps clear of the plate, and
+// the plate (and its score) still draw over the card, not under it.
+TEST(LevelHud, TheLevelScoreKeepsClearOfAndDrawsOverThePausedLevelPanelOnNarrowScreens) {
     struct Shape {
         int w, h;
     };
@@ -705,6 +707,7 @@ TEST(LevelHud, TheLevelScoreDrawsOverThePausedLevelPanelOnNarrowScreens) {
             HudRun run;
             ASSERT_TRUE(run.ready());
             run.Pause();
+            run.Frames(1);  // the card's place and size for this screen
             engine::GameObject::Find("Middle Text")->transform().SetPosition(HudRun::At("Middle Text End Position"));
             auto rect = [](engine::UIWidget* w) {
                 auto c = w->ScreenCorners();
@@ -714,7 +717,7 @@ TEST(LevelHud, TheLevelScoreDrawsOverThePausedLevelPanelOnNarrowScreens) {
             auto* plate = engine::GameObject::Find("levelScore/Score Plate")->GetComponent<engine::UISprite>();
             auto* card = engine::GameObject::Find("Middle Text Background")->GetComponent<engine::UISprite>();
             const glm::vec4 p = rect(plate), c = rect(card);
-            ASSERT_TRUE(p.x < c.y && c.x < p.y && p.z < c.w && c.z < p.w) << "the plate and the card meet";
+            EXPECT_FALSE(p.x < c.y && c.x < p.y && p.z < c.w && c.z < p.w) << "the plate and the card meet";
             auto* cardPanel = card->GetComponentInParent<engine::UIPanel>();
             ASSERT_NE(cardPanel, nullptr);
             for (engine::UIWidget* w : {static_cast<engine::UIWidget*>(plate), static_cast<engine::UIWidget*>(run.ui->levelScore)}) {
