@@ -5,7 +5,7 @@ objects and volumes, slow-motion zones, a cave's roof, props and gates, the star
 drawn at twice the scale of lengths.
 
     python3 tools/levels/preview.py content/levels/1_starter.json out.png [--trace trace.json]
-    python3 tools/levels/preview.py --sheet docs/levels/contact_sheet.png content/levels/[1-5]_*.json
+    python3 tools/levels/preview.py --sheet docs/levels/contact_sheet.png content/levels/[1-5]_*.json content/levels/tutorial_*.json
 
 Standard library only: the PNG is written with zlib.
 """
