@@ -104,6 +104,13 @@ bool Exists(const std::string& path) {
     return fs::is_regular_file(path, ec);
 }
 
+bool HoldsNoFile(const std::string& path) {
+    std::error_code ec;
+    const auto kind = fs::symlink_status(path, ec).type();
+    if (ec || kind == fs::file_type::not_found) return false;
+    return !fs::is_regular_file(path, ec);
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error) {
     return ReadWholeFile(path, kDefaultReadLimit, error);
 }

@@ -19,6 +19,9 @@ inline constexpr int kKeptAsideCopies = 10;
 
 // Reads and Exists see a write still queued in the background writer as if it had landed.
 bool Exists(const std::string& path);
+// Whether something other than a regular file stands at path: a folder, a pipe, a device, or a
+// link to one of those or to nothing. Nothing there at all is not such a thing.
+bool HoldsNoFile(const std::string& path);
 // Reads a whole regular file of at most maxBytes. A folder, a device, a pipe or a larger file
 // is refused with a message that names the path and the fault.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error = nullptr);

@@ -1,7 +1,5 @@
 #include "engine/platform/PreferenceStore.h"
 
-#include <filesystem>
-
 #include "engine/core/Log.h"
 #include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/FileIO.h"
@@ -10,12 +8,6 @@
 namespace engine {
 
 namespace {
-
-// A regular file, or a link that leads to one.
-bool IsPlainFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
 
 constexpr const char* kTag = "PlayerPrefs";
 
@@ -33,7 +25,7 @@ bool PreferenceStore::Load() {
     if (path_.empty()) return true;
     JsonReader::Result read = JsonReader::ReadFile(path_, SaveFileLimits);
     if (read.fault == JsonReader::Fault::Missing) return true;
-    if (!read && read.fault != JsonReader::Fault::Invalid && !IsPlainFile(path_)) {
+    if (!read && read.fault != JsonReader::Fault::Invalid && FileIO::HoldsNoFile(path_)) {
         // A folder, a pipe or a link to a device or to nothing can hold no settings: it goes
         // aside (whole), so that the settings can be saved again.
         if (auto aside = FileIO::MoveAside(path_, "unusable")) {

@@ -117,24 +117,11 @@ int GameServicesStore::FlushMain() {
     return store ? store->Flush() : 0;
 }
 
-namespace {
-
-// Whether path holds something other than a plain file where the store should be: a folder, a
-// pipe, a device, a link to one or to nothing.
-bool NotAFile(const std::string& path) {
-    std::error_code ec;
-    const auto kind = std::filesystem::symlink_status(path, ec).type();
-    if (kind == std::filesystem::file_type::not_found || ec) return false;
-    return !std::filesystem::is_regular_file(path, ec);
-}
-
-}  // namespace
-
 void GameServicesStore::Open() {
     const bool onDisk = path_ != ":memory:";
     // What stands where the store should be and is no file is moved aside before SQLite sees it.
     std::string moved;
-    if (onDisk && NotAFile(path_)) moved = MoveBrokenAside("it is not a plain file");
+    if (onDisk && FileIO::HoldsNoFile(path_)) moved = MoveBrokenAside("it is not a plain file");
     int code = OpenOnce();
     if (code == SQLITE_OK) return;
     // A file that is no database, or a damaged one, is kept aside and a new store is begun; a

@@ -186,6 +186,23 @@ TEST_F(FileIOTest, WhatIsNotAFileIsNeverReplacedAndALinkToItIsMovedItself) {
     EXPECT_EQ(Names(), (std::set<std::string>{"elsewhere", "Save.sav"})) << "a temporary was left behind";
 }
 
+// Only a file, a link to one, or nothing at all is a place a file can be kept.
+TEST_F(FileIOTest, TellsWhatStandsWhereAFileShouldBe) {
+    const std::string file = Put("file", "bytes");
+    const std::string fifo = (dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_directories(dir / "folder");
+    fs::create_symlink(file, dir / "to-file");
+    fs::create_symlink(fifo, dir / "to-pipe");
+    fs::create_symlink(dir / "missing", dir / "to-nothing");
+    const struct {
+        const char* name;
+        bool noFile;
+    } cases[] = {{"file", false},   {"to-file", false}, {"missing", false},   {"pipe", true},
+                 {"folder", true},  {"to-pipe", true},  {"to-nothing", true}};
+    for (const auto& c : cases) EXPECT_EQ(FileIO::HoldsNoFile((dir / c.name).string()), c.noFile) << c.name;
+}
+
 TEST_F(FileIOTest, MovingAsideNeverRunsOutOfNamesAndKeepsTheNewestCopies) {
     const std::string path = Put("Save.sav", "broken 1000");
     for (int n = 1; n <= 999; ++n) Put("Save.sav.unreadable-" + std::to_string(n), "broken " + std::to_string(n));
