@@ -65,9 +65,11 @@ void CheckValues(const CLI::App& app, const LaunchOptions& o) {
     const std::pair<const char*, const std::string*> written[] = {
         {"--screenshot", &o.screenshotFile}, {"--record", &o.recordFile}, {"--report", &o.reportFile},
         {"--save-replay", &o.saveReplayFile}, {"--trace", &o.traceFile},  {"--audio-log", &o.audioLogFile}};
-    for (const auto& [flag, value] : written)
-        if (std::string fault = OutputFault(*value); !value->empty() && !fault.empty())
+    for (const auto& [flag, value] : written) {
+        if (value->empty()) continue;
+        if (const std::string fault = OutputFault(*value); !fault.empty())
             throw CLI::ValidationError(flag, "cannot write " + *value + ": " + fault);
+    }
     for (const auto& [flag, value] : {std::pair{"--data-dir", &o.dataDir}, std::pair{"--content-dir", &o.contentDir}}) {
         std::error_code ec;
         const auto status = std::filesystem::status(*value, ec);

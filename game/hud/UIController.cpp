@@ -248,7 +248,7 @@ void UIController::SpeedUpTime() { timeRamps_.SpeedUpTime(); }
 
 void UIController::StartOfLevelDetailsImmediate() { panels_.StartOfLevelDetailsImmediate(); }
 void UIController::StartLevelDetailsTweenIn() { panels_.StartLevelDetailsTweenIn(); }
-void UIController::DismissLevelDetails() { panels_.TweenOutStartDetails(); }
+void UIController::DismissLevelDetails() { TweenOutStartDetails(); }
 void UIController::TweenOutStartDetails() { panels_.TweenOutStartDetails(); }
 void UIController::PauseTweenIn() { panels_.PauseTweenIn(); }
 void UIController::TutorialPauseTweenIn() { panels_.TutorialPauseTweenIn(); }
