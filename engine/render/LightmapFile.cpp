@@ -11,6 +11,7 @@
 #include <map>
 
 #include "engine/platform/FileIO.h"
+#include "engine/platform/Fnv1a.h"
 
 namespace engine {
 
@@ -75,14 +76,11 @@ bool ParseInt(const std::string& text, int& out) {
 
 }  // namespace
 
-std::string LightmapFile::SourceHash(const std::string& bytes) {
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
+std::string LightmapFile::SourceHash(std::string_view bytes) { return SourceHashText(Fnv1a64(bytes)); }
+
+std::string LightmapFile::SourceHashText(uint64_t hash) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "fnv1a64:%016llx", static_cast<unsigned long long>(h));
+    std::snprintf(buffer, sizeof buffer, "fnv1a64:%016llx", static_cast<unsigned long long>(hash));
     return buffer;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/RenderSettings.h"
@@ -34,8 +35,9 @@ struct LightmapFile {
     static std::optional<LightmapData> Decode(const std::string& png, const std::string& name, Info* info,
                                               std::string& error);
 
-    // FNV-1a, 64 bits, written as the text chunk's source field spells it.
-    static std::string SourceHash(const std::string& bytes);
+    // The source file's FNV-1a (engine::Fnv1a64), written as the text chunk's source field spells it.
+    static std::string SourceHash(std::string_view bytes);
+    static std::string SourceHashText(uint64_t hash);
 };
 
 }  // namespace engine

@@ -30,7 +30,7 @@ std::optional<uint64_t> ReplayCheck::LevelHash(const std::string& levelScene, st
         error = why.empty() ? path + ": cannot be read" : why;
         return std::nullopt;
     }
-    return Fnv1a64(*bytes);
+    return LevelFileHash(*bytes);
 }
 
 bool ReplayCheck::CanPlay(const Replay& replay, const std::string& fileName, std::string& error) {

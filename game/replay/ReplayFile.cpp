@@ -8,6 +8,7 @@
 
 #include "engine/input/InputScript.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/Fnv1a.h"
 
 namespace dirtline {
 
@@ -126,11 +127,7 @@ std::optional<engine::InputEvent> ParseEvent(const std::string& words, std::stri
 
 }  // namespace
 
-uint64_t Fnv1a64(std::string_view bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
-    return h;
-}
+uint64_t LevelFileHash(std::string_view bytes) { return engine::Fnv1a64(bytes, kLevelHashBasis); }
 
 std::string ReplayFile::Encode(const Replay& r) {
     Writer w;

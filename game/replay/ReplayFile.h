@@ -56,7 +56,10 @@ public:
     static bool Save(const std::string& path, const Replay& replay, std::string& error);
 };
 
-// 64-bit FNV-1a, the level files' fingerprint.
-uint64_t Fnv1a64(std::string_view bytes);
+// The level file's fingerprint a replay keeps: 64-bit FNV-1a (engine::Fnv1a64) from the basis
+// replays have always been written with, which is not FNV's usual one; it stays, so that the
+// runs already recorded still match their levels.
+inline constexpr uint64_t kLevelHashBasis = 1469598103934665603ull;
+uint64_t LevelFileHash(std::string_view bytes);
 
 }  // namespace dirtline

@@ -132,3 +132,11 @@ TEST(LightmapFile, AFileLargerThanTheLimitIsNotRead) {
     EXPECT_NE(error.find("missing.lightmap.png"), std::string::npos) << error;
     std::filesystem::remove_all(dir);
 }
+
+// The source field of the lightmaps already baked: the same bytes must give the same text, or
+// every shipped lightmap would be refused as stale.
+TEST(LightmapFile, TheSourceFieldIsSpelledAsTheBakedFilesHaveIt) {
+    EXPECT_EQ(LightmapFile::SourceHash(""), "fnv1a64:cbf29ce484222325");
+    EXPECT_EQ(LightmapFile::SourceHash("level"), "fnv1a64:e8ddc90a9d7c709d");
+    EXPECT_EQ(LightmapFile::SourceHashText(0x00000000000000ffull), "fnv1a64:00000000000000ff");
+}

@@ -146,5 +146,13 @@ TEST(ReplayFile, ThePathIsCheckedLikeEveryOtherField) {
     }
 }
 
+// The level fingerprint recorded runs were written with: the same level bytes must give the
+// same number, or every kept replay would be refused as ridden on another level.
+TEST(ReplayFile, TheLevelFingerprintIsTheOneRecordedRunsCarry) {
+    EXPECT_EQ(LevelFileHash(""), 0x14650fb0739d0383ull);
+    EXPECT_EQ(LevelFileHash("level"), 0x2a1576a6dc1e47f3ull);
+    EXPECT_EQ(LevelFileHash(R"({"start": [0, 0]})"), 0x126fee089680c67dull);
+}
+
 }  // namespace
 }  // namespace dirtline
