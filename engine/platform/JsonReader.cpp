@@ -46,7 +46,11 @@ struct FileDescriptor {
 
 JsonReader::Result JsonReader::ReadFile(const std::string& path, const JsonLimits& limits) {
     // A write still queued for this path is what the file is about to hold.
-    if (auto pending = BackgroundWriter::PendingBytes(path)) return Parse(*pending, path, limits);
+    if (auto pending = BackgroundWriter::PendingBytes(path)) {
+        Result r = Parse(*pending, path, limits);
+        r.text = std::move(*pending);
+        return r;
+    }
     // Non-blocking, so that a pipe put in place of a file cannot hang the game on open or read.
     FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
     if (file.fd < 0) {
@@ -80,7 +84,9 @@ JsonReader::Result JsonReader::ReadFile(const std::string& path, const JsonLimit
     if (done > limits.maxBytes)
         return Failed(Fault::TooLarge, path + ": is larger than the " + Bytes(limits.maxBytes) + " allowed for it");
     text.resize(done);
-    return Parse(text, path, limits);
+    Result r = Parse(text, path, limits);
+    r.text = std::move(text);
+    return r;
 }
 
 JsonReader::Result JsonReader::Parse(std::string_view text, const std::string& name, const JsonLimits& limits) {

@@ -40,6 +40,7 @@ public:
         nlohmann::json document;  // the parsed document when fault is None
         Fault fault = Fault::None;
         std::string error;  // "<file>: $: <what is wrong>"
+        std::string text;   // the bytes ReadFile read (whatever they parsed to); empty from Parse
         explicit operator bool() const { return fault == Fault::None; }
     };
 

@@ -10,6 +10,7 @@
 #include "engine/geometry/ContourCrossing.h"
 #include "engine/platform/ContentFolder.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/Fnv1a.h"
 #include "engine/platform/JsonReader.h"
 
 namespace dirtline {
@@ -236,8 +237,9 @@ LevelData Read(const json& doc) {
     return d;
 }
 
-std::optional<LevelData> ReadDocument(const engine::JsonReader::Result& parsed, const std::string& file,
-                                      std::string& error) {
+// text: the bytes the document was parsed from.
+std::optional<LevelData> ReadDocument(const engine::JsonReader::Result& parsed, std::string_view text,
+                                      const std::string& file, std::string& error) {
     if (!parsed) {
         error = parsed.error;
         return std::nullopt;
@@ -245,6 +247,7 @@ std::optional<LevelData> ReadDocument(const engine::JsonReader::Result& parsed, 
     try {
         LevelData d = Read(parsed.document);
         d.file = file;
+        d.sourceHash = engine::Fnv1a64(text);
         return d;
     } catch (const Refusal& r) {
         error = file + ": " + r.path + ": " + r.what;
@@ -259,11 +262,12 @@ std::optional<LevelData> ReadDocument(const engine::JsonReader::Result& parsed, 
 }  // namespace
 
 std::optional<LevelData> ParseLevel(const std::string& text, const std::string& file, std::string& error) {
-    return ReadDocument(engine::JsonReader::Parse(text, file, engine::LevelFileLimits), file, error);
+    return ReadDocument(engine::JsonReader::Parse(text, file, engine::LevelFileLimits), text, file, error);
 }
 
 std::optional<LevelData> LoadLevelFile(const std::string& path, std::string& error) {
-    return ReadDocument(engine::JsonReader::ReadFile(path, engine::LevelFileLimits), path, error);
+    const engine::JsonReader::Result read = engine::JsonReader::ReadFile(path, engine::LevelFileLimits);
+    return ReadDocument(read, read.text, path, error);
 }
 
 std::string LevelFolder() { return engine::ContentFolder::Path("levels"); }

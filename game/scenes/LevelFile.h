@@ -4,6 +4,7 @@
 // format. Reading a file checks all of it first: a missing or mistyped field, an unknown key,
 // a polygon of fewer than three points or a rail of zero length refuses the whole file with a
 // message naming the file, the place in the document and what is wrong.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,7 @@ struct LevelDecoration {
 
 struct LevelData {
     std::string file;  // where it was read from
+    uint64_t sourceHash = 0;  // engine::Fnv1a64 of the bytes it was read from (what its lightmap was baked from)
     std::string name;  // shown to the player
     std::string idea;  // what the level is about, in one sentence
     int skyType = 1;   // 1 to 4

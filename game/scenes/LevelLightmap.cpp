@@ -5,7 +5,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
-#include "engine/platform/JsonReader.h"
 #include "engine/render/LightmapFile.h"
 #include "engine/render/RenderSettings.h"
 
@@ -36,9 +35,9 @@ bool LevelLightmap::Load(const LevelData& level, int graphicsQuality) {
         engine::Log::Warning("level", "lightmap refused: " + error + "; the level is drawn without baked light");
         return false;
     }
-    // A level edited since its bake would have its shadows where the old one had its ledges.
-    auto source = engine::FileIO::ReadWholeFile(level.file, engine::LevelFileLimits.maxBytes, &error);
-    if (!source || engine::LightmapFile::SourceHash(*source) != info.source) {
+    // A level edited since its bake would have its shadows where the old one had its ledges. The
+    // level is compared as it was read for this scene, not read again.
+    if (engine::LightmapFile::SourceHashText(level.sourceHash) != info.source) {
         engine::Log::Warning("level", "lightmap refused: " + path + ": source: baked from another version of " +
                                           level.file + " (run scripts/bake-lightmaps); the level is drawn without baked light");
         return false;

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/FileIO.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -56,8 +55,6 @@ void Collect(engine::GameObject& root, LevelGeometry& out) {
 }  // namespace
 
 std::optional<LevelGeometry> LevelGeometry::FromLevelFile(const std::string& path, std::string& error) {
-    auto bytes = engine::FileIO::ReadWholeFile(path, &error);
-    if (!bytes) return std::nullopt;
     auto level = LoadLevelFile(path, error);
     if (!level) return std::nullopt;
 
@@ -69,7 +66,7 @@ std::optional<LevelGeometry> LevelGeometry::FromLevelFile(const std::string& pat
     engine::Application::persistentDataPath = folder.string();
     LevelGeometry out;
     out.skyType = level->skyType;
-    out.source = std::move(*bytes);
+    out.sourceHash = level->sourceHash;
     {
         engine::Runtime runtime;
         const std::string scene = RegisterLevelFile(runtime, path, error);

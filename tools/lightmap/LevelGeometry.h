@@ -4,6 +4,7 @@
 // manual pads, rails and ledges, crash objects, props, the finish and the backdrop near the
 // track), in world space. The rider, the bike and the knock-over sign move and are left out,
 // and so are backdrop layers far behind the track, whose parallax is not where they are drawn.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ struct LevelGeometry {
     std::vector<Triangle> occluders;  // everything that shades
     std::vector<Triangle> ground;     // the terrain and manual pads: what the top map is baked on
     int skyType = 1;
-    std::string source;  // the level file's bytes, as read
+    uint64_t sourceHash = 0;  // the level file's fingerprint, of the bytes its loader read
 
     // Builds the level's scene headless and collects its triangles; none with error set
     // when the file is refused.

@@ -172,7 +172,7 @@ BakedLightmap Bake(const LevelGeometry& geometry, const BakeSettings& settings) 
     place.heightBase = place.origin.y;
     place.heightRange = static_cast<float>(place.planeRows) * texel;
     place.planeDepth = {kPlaneNear, kPlaneFar};
-    out.info.source = engine::LightmapFile::SourceHash(geometry.source);
+    out.info.source = engine::LightmapFile::SourceHashText(geometry.sourceHash);
 
     const Baker baker{scene, settings, -SunTravelFor(geometry.skyType)};
     const int w = place.width, planeRows = place.planeRows, topRows = place.topRows;

@@ -234,6 +234,28 @@ TEST_F(LevelWithLightmap, ABadOrStaleLightmapIsRefusedAndTheLevelStillOpens) {
 }
 
 // Every level the game ships has its lightmap beside it, baked from the level file as it is now.
+// The level is compared as its loader read it for the scene: a file changed or gone after that
+// read changes nothing, and a level whose bytes differ from the bake is said to be stale.
+TEST_F(LevelWithLightmap, TheLevelIsComparedAsItWasReadForTheScene) {
+    std::string error;
+    const auto level = LoadLevelFile(folder_.level, error);
+    ASSERT_TRUE(level) << error;
+    std::ofstream(folder_.level, std::ios::app) << "\n";
+    EXPECT_TRUE(LevelLightmap::Load(*level, 3)) << "edited after it was read";
+    std::filesystem::remove(folder_.level);
+    EXPECT_TRUE(LevelLightmap::Load(*level, 3)) << "gone after it was read";
+    EXPECT_EQ(engine::LightmapSettings::lightmaps.size(), 1u);
+
+    const auto edited = ParseLevel(std::string(kLevel) + "\n", folder_.level, error);
+    ASSERT_TRUE(edited) << error;
+    engine::LogCapture log;
+    engine::Log::SetEchoToStderr(false);
+    EXPECT_FALSE(LevelLightmap::Load(*edited, 3));
+    engine::Log::SetEchoToStderr(true);
+    EXPECT_TRUE(engine::LightmapSettings::lightmaps.empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "baked from another version of " + folder_.level));
+}
+
 TEST(ShippedLightmaps, EveryLevelFileHasALightmapBakedFromItsCurrentBytes) {
     const std::filesystem::path levels = std::filesystem::path(DIRTLINE_SOURCE_DIR) / "content" / "levels";
     int count = 0;
@@ -251,6 +273,10 @@ TEST(ShippedLightmaps, EveryLevelFileHasALightmapBakedFromItsCurrentBytes) {
             stale += "\n  " + error;
         else if (info.source != engine::LightmapFile::SourceHash(*source))
             stale += "\n  " + LightmapPathFor(level) + ": baked from another version of the level file";
+        // The scene compares what its loader read, which must be the same bytes.
+        auto loaded = LoadLevelFile(level, error);
+        ASSERT_TRUE(loaded) << error;
+        EXPECT_EQ(engine::LightmapFile::SourceHashText(loaded->sourceHash), engine::LightmapFile::SourceHash(*source)) << level;
     }
     EXPECT_GT(count, 0);
     EXPECT_TRUE(stale.empty()) << "re-bake with scripts/bake-lightmaps:" << stale;
