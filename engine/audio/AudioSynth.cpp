@@ -292,9 +292,14 @@ struct Recipe {
     std::vector<Layer> layers;
 };
 
+// A recipe the reader refused, its message already whole ("<name>: $: <fault>").
+struct UnreadableRecipe : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 Recipe ReadRecipe(const std::string& name, const std::string& text) {
     JsonReader::Result read = JsonReader::Parse(text, name, ContentFileLimits);
-    if (!read) throw std::runtime_error(read.error);
+    if (!read) throw UnreadableRecipe(read.error);
     const json& j = read.document;
     if (!j.is_object()) throw std::runtime_error("a recipe is an object");
     Recipe r;
@@ -341,25 +346,31 @@ std::vector<float> Synthesise(const Recipe& r) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioSynth::Render(const std::string& name, const std::string& recipe, std::string& error) {
+std::shared_ptr<AudioClip> AudioSynth::Render(const std::string& name, const std::string& recipe, std::string& error,
+                                              const std::string& source) {
     try {
-        Recipe r = ReadRecipe(name, recipe);
+        Recipe r = ReadRecipe(source.empty() ? name : source, recipe);
         return AudioClip::Create(name, Synthesise(r), 1, r.rate);
-    } catch (const std::exception& e) {
+    } catch (const UnreadableRecipe& e) {
         error = e.what();
-        return nullptr;
+    } catch (const std::exception& e) {
+        error = (source.empty() ? name : source) + ": " + e.what();
     }
+    return nullptr;
 }
 
-std::shared_ptr<AudioClip> AudioSynth::Prepare(const std::string& name, const std::string& recipe, std::string& error) {
+std::shared_ptr<AudioClip> AudioSynth::Prepare(const std::string& name, const std::string& recipe, std::string& error,
+                                               const std::string& source) {
     try {
-        auto r = std::make_shared<Recipe>(ReadRecipe(name, recipe));
+        auto r = std::make_shared<Recipe>(ReadRecipe(source.empty() ? name : source, recipe));
         const int frames = static_cast<int>(r->frames), rate = r->rate;
         return AudioClip::CreateDeferred(name, frames, 1, rate, [r] { return Synthesise(*r); });
-    } catch (const std::exception& e) {
+    } catch (const UnreadableRecipe& e) {
         error = e.what();
-        return nullptr;
+    } catch (const std::exception& e) {
+        error = (source.empty() ? name : source) + ": " + e.what();
     }
+    return nullptr;
 }
 
 }  // namespace engine

@@ -22,11 +22,15 @@ class AudioClip;
 
 class AudioSynth {
 public:
+    // Both refuse a bad recipe with error "<source>: <fault>", source being what the recipe is
+    // called in messages (its file; the clip's name when none is given).
     // Reads the recipe and makes its samples now.
-    static std::shared_ptr<AudioClip> Render(const std::string& name, const std::string& recipeJson, std::string& error);
+    static std::shared_ptr<AudioClip> Render(const std::string& name, const std::string& recipeJson, std::string& error,
+                                             const std::string& source = {});
     // Reads and checks the recipe now, so a bad one fails here, but makes the samples only when
     // something first needs them; the clip's length is known at once.
-    static std::shared_ptr<AudioClip> Prepare(const std::string& name, const std::string& recipeJson, std::string& error);
+    static std::shared_ptr<AudioClip> Prepare(const std::string& name, const std::string& recipeJson, std::string& error,
+                                              const std::string& source = {});
 };
 
 }  // namespace engine

@@ -16,10 +16,13 @@ std::shared_ptr<AudioClip> SoundLibrary::Get(const std::string& name) {
     std::shared_ptr<AudioClip> clip;
     std::string error;
     const std::string base = folder + "/" + name;
-    if (FileIO::Exists(base + ".json")) {
-        if (auto text = FileIO::ReadWholeFile(base + ".json", ContentFileLimits.maxBytes, &error)) clip = AudioSynth::Prepare(name, *text, error);
-        if (!clip) error = base + ".json: " + error;
-    } else if (FileIO::Exists(base + ".wav")) {
+    // Every message names the file once, then what is wrong with it.
+    // A folder or a pipe under a sound's name is that sound, unusable, not a missing one.
+    const auto there = [](const std::string& path) { return FileIO::Exists(path) || FileIO::HoldsNoFile(path); };
+    if (const std::string recipe = base + ".json"; there(recipe)) {
+        if (auto text = FileIO::ReadWholeFile(recipe, ContentFileLimits.maxBytes, &error))
+            clip = AudioSynth::Prepare(name, *text, error, recipe);
+    } else if (there(base + ".wav")) {
         clip = AudioClip::LoadWav(base + ".wav", error);
     } else {
         error = "no sound called \"" + name + "\" in " + folder;

@@ -104,3 +104,38 @@ TEST(LazySound, CheckingTheFolderNamesEveryDamagedSoundAtOnce) {
     ASSERT_TRUE(sounds.Get("beep"));
     EXPECT_FALSE(sounds.Get("beep")->made()) << "checking makes no samples";
 }
+
+// A sound that cannot be used is said in one line that names its file once, then the fault.
+TEST(LazySound, AnUnusableSoundIsNamedOnceWithItsFault) {
+    SoundsFolder folder;
+    folder.Write("cut", std::string(kBeep).substr(0, 40));
+    folder.Write("typo", R"({"layers": [{"source": "tone", "wave": "sqaure"}]})");
+    std::filesystem::create_directories(folder.dir / "folder.json");
+    const struct {
+        const char* name;
+        const char* fault;
+    } cases[] = {
+        {"cut", "not valid JSON"},
+        {"typo", "unknown wave \"sqaure\""},
+        {"folder", "not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Log::SetEchoToStderr(false);
+        SoundLibrary sounds(folder.dir.string());
+        EXPECT_FALSE(sounds.Get(c.name));
+        Log::SetEchoToStderr(true);
+        const std::string file = (folder.dir / (std::string(c.name) + ".json")).string();
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        std::string message;
+        for (const auto& line : log.lines())
+            if (line.level == LogLevel::Error) message = line.message;
+        const size_t first = message.find(file);
+        ASSERT_NE(first, std::string::npos) << message;
+        EXPECT_EQ(message.find(file, first + 1), std::string::npos) << "the file is named twice: " << message;
+        EXPECT_EQ(message.find(std::string(c.name) + ": "), std::string::npos) << "nor by its bare name: " << message;
+        EXPECT_GT(message.find(c.fault), first) << message;
+        EXPECT_NE(message.find(c.fault), std::string::npos) << message;
+    }
+}
