@@ -225,6 +225,19 @@ std::string AtlasCache::Reseal(std::string bytes) {
 }
 
 std::optional<AtlasCache::Entry> AtlasCache::Read(const std::string& path, uint64_t key, std::string* why) {
+    // A folder, a pipe or a link to nothing where the copy belongs would stop it from ever being
+    // kept: it goes aside whole, as the other files of the data folder do, and the atlas is
+    // painted and kept anew.
+    if (FileIO::HoldsNoFile(path)) {
+        std::string error;
+        if (auto aside = FileIO::MoveAside(path, "unusable", &error)) {
+            Log::Warning("UI", path + ": is not a plain file; it is kept as " + *aside + " and the atlas is painted anew");
+            return Refuse(why, "not a plain file (moved aside)");
+        }
+        Log::Warning("UI", path + ": is not a plain file and cannot be moved aside (" + error +
+                               "); the atlas is painted on every start");
+        return Refuse(why, "not a plain file");
+    }
     if (!FileIO::Exists(path)) return Refuse(why, "no cache file");
     auto bytes = FileIO::ReadWholeFile(path, kMaxFileBytes, why);
     if (!bytes) return std::nullopt;

@@ -41,6 +41,8 @@ public:
     // reach the fields behind it; bytes too short to hold a checksum come back unchanged.
     static std::string Reseal(std::string bytes);
 
+    // Something other than a file at path (a folder, a pipe, a link to nothing) is moved aside
+    // to "<path>.unusable-<n>" so that the copy can be written again.
     static std::optional<Entry> Read(const std::string& path, uint64_t key, std::string* why = nullptr);
     // Creates the folder if need be (false, with the reason, when it cannot) and hands the file
     // to the game's writer (BackgroundWriter::Main), which replaces it atomically, off the main

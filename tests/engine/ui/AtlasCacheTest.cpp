@@ -1,11 +1,13 @@
 // The painted atlas kept in the data folder: read back exactly as painted, painted again when
 // the kept copy is missing, stale or damaged, and never needed when there is no data folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <tuple>
 
 #include "engine/core/Application.h"
@@ -162,12 +164,38 @@ TEST_F(AtlasCacheTest, AStaleOrDamagedCopyIsPaintedAgainAndReplaced) {
         ExpectSameAtlas(*atlas, *fresh);
         EXPECT_EQ(ReadText(CacheFile()), good) << "the copy is written anew";
     }
-    // A folder where the file should be: painted every time, never a crash.
-    fs::remove(CacheFile());
-    fs::create_directories(CacheFile());
-    auto atlas = Cached();
-    ASSERT_TRUE(atlas);
-    ExpectSameAtlas(*atlas, *fresh);
+}
+
+// What stands where the copy belongs and is no file goes aside whole, so the copy is kept again.
+TEST_F(AtlasCacheTest, ANonFileWhereTheCopyBelongsIsMovedAsideAndTheCopyKeptAgain) {
+    ASSERT_TRUE(Cached());
+    const std::string good = ReadText(CacheFile());
+    const fs::path path = CacheFile();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a folder", [&] { fs::create_directories(path / "inside"); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to nothing", [&] { fs::create_symlink(dir / "gone", path); }},
+        {"a link to a folder", [&] { fs::create_directories(dir / "elsewhere"); fs::create_symlink(dir / "elsewhere", path); }},
+    };
+    auto fresh = Fresh();
+    int copies = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path);
+        c.make();
+        auto atlas = Cached();
+        ASSERT_TRUE(atlas);
+        ExpectSameAtlas(*atlas, *fresh);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << "the copy stands there again";
+        EXPECT_EQ(ReadText(path), good);
+        ++copies;
+        const fs::path aside = path.string() + ".unusable-" + std::to_string(copies);
+        EXPECT_TRUE(fs::symlink_status(aside).type() != fs::file_type::not_found) << aside << " keeps what stood there";
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "elsewhere")) << "a linked folder is left where it is";
 }
 
 TEST_F(AtlasCacheTest, AChangedDescriptionOrFontIsNotServedTheOldPainting) {
