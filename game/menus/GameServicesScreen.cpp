@@ -20,7 +20,6 @@ using engine::GameObject;
 constexpr int kPaintOrder = 300;  // over every other interface root
 const glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.72f};
 const glm::vec4 kPanelColor{0.10f, 0.12f, 0.16f, 0.96f};
-const glm::vec4 kBarBack{0.45f, 0.47f, 0.52f, 1.0f};
 constexpr float kRowHeight = 72.0f;
 constexpr float kFirstRowY = 150.0f;
 
@@ -181,7 +180,7 @@ void GameServicesScreen::ShowPage() {
         auto* value = Label(rt, rowT, "Value", r.value, {270.0f, 12.0f}, 20.0f, 300.0f, kSelectedColor, 3);
         value->alignment = engine::UILabel::Alignment::Right;
         if (r.progress >= 0.0f) {
-            auto* back = Sprite(rt, rowT, "Progress Bar", "progress_bg", {300.0f, -16.0f}, {220.0f, 10.0f}, kBarBack, 3);
+            auto* back = Sprite(rt, rowT, "Progress Bar", "progress_track", {300.0f, -16.0f}, {220.0f, 10.0f}, kBarTrackColor, 3);
             auto* fill = Sprite(rt, &back->transform(), "Foreground", "progress_fg", {}, {220.0f, 10.0f}, kSelectedColor, 4);
             auto* bar = back->gameObject().AddComponent<engine::UIProgressBar>();
             bar->foregroundWidget = fill;

@@ -14,6 +14,9 @@ inline const glm::vec4 kSelectedColor{1.0f, 0.6666667f, 0.0f, 1.0f};
 inline const glm::vec4 kPressedColor{1.0f, 0.2509804f, 0.0f, 1.0f};
 inline const glm::vec4 kGreyedColor{0.59607846f, 0.59607846f, 0.59607846f, 1.0f};
 inline const glm::vec4 kPlainColor{1.0f, 1.0f, 1.0f, 1.0f};
+// The empty part of a progress bar, tinting the white "progress_track": a trough that reads on
+// the dark panels and on the menu backgrounds alike.
+inline const glm::vec4 kBarTrackColor{0.30f, 0.32f, 0.38f, 0.9f};
 
 // The smallest text of the menus, in interface units. The menus fit 1280 x 720 units to the
 // screen whole, so on a 1024 x 768 screen a unit is 0.8 pixels and this is 16 pixels.

@@ -57,7 +57,6 @@ using engine::Transform;
 const glm::vec4 kDarkText{0.08f, 0.08f, 0.10f, 1.0f};
 // Nearly opaque: the rider model behind a panel would show through its rows and muddle them.
 const glm::vec4 kPanelColor{0.10f, 0.12f, 0.16f, 0.97f};
-const glm::vec4 kBarBack{0.30f, 0.32f, 0.38f, 0.9f};   // an empty bar reads as a trough, not a hole
 const glm::vec4 kCardColor{0.92f, 0.95f, 1.0f, 1.0f};  // the card's own blue gradient shows
 constexpr const char* kBackClickSound = "tutorial_menu_button";
 constexpr const char* kTierSwipeSound = "difficulty_swipe";
@@ -104,7 +103,7 @@ engine::TweenPosition* Slide(GameObject& o, glm::vec3 hidden, glm::vec3 shown, f
 
 engine::UIProgressBar* ProgressBar(Runtime& rt, Transform* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
                                    int depth) {
-    auto* back = Sprite(rt, parent, name, "progress_track", at, size, kBarBack, depth);
+    auto* back = Sprite(rt, parent, name, "progress_track", at, size, kBarTrackColor, depth);
     auto* fill = Sprite(rt, &back->transform(), "Foreground", "progress_fg", {0.0f, 0.0f}, size, kSelectedColor, depth + 1);
     auto* bar = back->gameObject().AddComponent<engine::UIProgressBar>();
     bar->foregroundWidget = fill;

@@ -103,5 +103,38 @@ TEST_F(GameServicesScreenTest, PagesTurnWithTheirButtons) {
         << "greyed on the last page";
 }
 
+// The colour a sprite lays down at its middle: its atlas texel there times its own colour.
+glm::vec4 DrawnMiddle(const engine::UISprite& sprite) {
+    const engine::UIAtlas* atlas = sprite.resolvedAtlas();
+    const engine::UIAtlas::Sprite* s = atlas ? atlas->GetSprite(sprite.spriteName) : nullptr;
+    if (!s || !atlas->texture()) return glm::vec4(-1.0f);
+    const auto& pixels = atlas->texture()->pixels();
+    const size_t at = (static_cast<size_t>(s->y + s->height / 2) * static_cast<size_t>(atlas->texture()->width()) +
+                       static_cast<size_t>(s->x + s->width / 2)) * 4;
+    const glm::vec4 texel{pixels[at] / 255.0f, pixels[at + 1] / 255.0f, pixels[at + 2] / 255.0f, pixels[at + 3] / 255.0f};
+    return texel * sprite.color;
+}
+
+glm::vec3 Over(glm::vec4 top, glm::vec3 under) { return glm::vec3(top) * top.w + under * (1.0f - top.w); }
+
+float Luminance(glm::vec3 c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; }
+
+// An empty progress bar shows as a trough on the panel, not as a hole in it.
+TEST_F(GameServicesScreenTest, AnEmptyProgressBarStandsOutFromThePanel) {
+    ASSERT_TRUE(store->achievements().DefineAchievements({{"spins", "SPIN CITY", "Spin 3000 times"}}));
+    store->DeliverPending();
+    Open("Main Menu", 1);
+    GameServicesScreen::ShowAchievements(rt);
+    rt.RunFrames(1);
+    auto* panel = engine::GameObject::Find("Game Services Screen/Panel")->GetComponent<engine::UISprite>();
+    auto* track = engine::GameObject::Find("Game Services Screen/Rows/Page 1/Row 1/Progress Bar")->GetComponent<engine::UISprite>();
+    ASSERT_TRUE(panel && track);
+    const glm::vec3 behind = Over(DrawnMiddle(*panel), glm::vec3(0.0f));
+    const glm::vec3 empty = Over(DrawnMiddle(*track), behind);
+    EXPECT_GE(Luminance(empty) - Luminance(behind), 0.1f)
+        << "the empty bar is (" << empty.x << ", " << empty.y << ", " << empty.z << ") on a panel of (" << behind.x
+        << ", " << behind.y << ", " << behind.z << ")";
+}
+
 }  // namespace
 }  // namespace dirtline::testing
