@@ -11,6 +11,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/Resources.h"
 #include "engine/ui/UI.h"
+#include "game/menus/ClearOfMenuButton.h"
 #include "game/menus/DifficultySelectBackgroundController.h"
 #include "game/menus/Driver.h"
 #include "game/menus/FitToScreenWidth.h"
@@ -57,6 +58,10 @@ using engine::Transform;
 const glm::vec4 kDarkText{0.08f, 0.08f, 0.10f, 1.0f};
 // Nearly opaque: the rider model behind a panel would show through its rows and muddle them.
 const glm::vec4 kPanelColor{0.10f, 0.12f, 0.16f, 0.97f};
+// The buttons held in a corner (MENU, BACK): their size, and their margin from the screen's
+// edges, which is also the room other things keep from them.
+const glm::vec2 kCornerButtonSize{150.0f, 56.0f};
+constexpr float kCornerButtonMargin = 15.0f;
 const glm::vec4 kCardColor{0.92f, 0.95f, 1.0f, 1.0f};  // the card's own blue gradient shows
 constexpr const char* kBackClickSound = "tutorial_menu_button";
 constexpr const char* kTierSwipeSound = "difficulty_swipe";
@@ -138,10 +143,11 @@ GameObject* CornerButton(Runtime& rt, Transform* parent, const std::string& name
     anchor->side = engine::UIAnchor::Side::TopLeft;
     corner->AddComponent<UnitAnchor>();  // clear of a phone's camera cut-out
     // Inset in interface units (not pixels), so the button stays whole on a large screen.
-    GameObject* inset = Node(rt, &corner->transform(), name + " Inset", {90.0f, -45.0f});
+    GameObject* inset = Node(rt, &corner->transform(), name + " Inset", {kCornerButtonMargin + kCornerButtonSize.x * 0.5f,
+                                                                         -(kCornerButtonMargin + kCornerButtonSize.y * 0.5f)});
     GameObject* o = Node(rt, &inset->transform(), name);
     if (slides) Slide(*o, {-400.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.3f);
-    Sprite(rt, &o->transform(), "Sprite", "button", {0.0f, 0.0f}, {150.0f, 56.0f}, kSelectedColor, 6);
+    Sprite(rt, &o->transform(), "Sprite", "button", {0.0f, 0.0f}, kCornerButtonSize, kSelectedColor, 6);
     Label(rt, &o->transform(), "Label", text, {0.0f, 0.0f}, 22.0f, 140.0f, kDarkText, 7);
     auto* button = o->AddComponent<engine::VirtualButton>();
     button->relativeToScreen = true;
@@ -541,6 +547,11 @@ GameObject* DetailsPanel(Runtime& rt, Transform* parent, const std::string& name
                             ->gameObject();
     hint->GetComponent<engine::UILabel>()->effectStyle = engine::UILabel::Effect::Outline;
     Slide(*hint, {0.0f, 380.0f, 0.0f}, {0.0f, 300.0f, 0.0f}, 0.4f);
+    // The MENU button is put in later (BuildLevelSelectScreen).
+    auto* clear = top->AddComponent<ClearOfMenuButton>();
+    clear->text = hint->GetComponent<engine::UILabel>();
+    clear->textShownAt = {0.0f, 300.0f};
+    clear->gap = kCornerButtonMargin;
     auto* topMessage = top->AddComponent<TopMessageController>();
 
     auto* details = p.AddComponent<levelDetailsController>();
@@ -608,7 +619,11 @@ void BuildLevelSelectScreen(Runtime& rt) {
     levels->AddComponent<levelListController>()->levelPrefab = LevelRow;
 
     root->AddComponent<scaleLevelDetails>()->uiCamera = root->GetComponent<engine::UIRoot>();
-    CornerButton<menuButtonDriver>(rt, r, "Menu Button", "MENU", false);
+    GameObject* menuButton = CornerButton<menuButtonDriver>(rt, r, "Menu Button", "MENU", false);
+    auto* face = menuButton->transform().Find("Sprite")->gameObject().GetComponent<engine::UIWidget>();
+    for (const char* details : {"Level Details 1", "Level Details 2"})
+        if (Transform* top = r->Find(std::string(details) + "/Top Message Panel"))
+            top->gameObject().GetComponent<ClearOfMenuButton>()->button = face;
     MessageLine(rt, r);
 }
 

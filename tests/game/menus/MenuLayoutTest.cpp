@@ -95,6 +95,43 @@ TEST_F(MenuLayoutTest, TheLevelListStaysBesideItsDetailsInsideTheSafeArea) {
     }
 }
 
+// The hint to sign in, over the level details, keeps as far from the MENU button as the button
+// keeps from the screen's edges, on every shape and after a resize.
+TEST_F(MenuLayoutTest, TheSignInHintKeepsTheMenuButtonsMarginFromIt) {
+    const auto check = [&] {
+        Tap("Level Details 1/1. High Score");
+        rt.RunFrames(40);  // slid in
+        const glm::vec4 menu = Box("Menu Button/Sprite");
+        const float inset = UnitAnchor::SafeInset(engine::Screen::width, engine::Screen::height) * PixelsPerUnit();
+        const float margin = std::min(menu.x - inset, menu.y);
+        auto* hint = engine::GameObject::Find("Level Details 1/Top Message Panel/Enable GC Label")->GetComponent<engine::UILabel>();
+        ASSERT_NE(hint, nullptr);
+        ASSERT_TRUE(hint->isVisible());
+        // The printed words, not the label's whole width.
+        const glm::vec4 box = Box("Level Details 1/Top Message Panel/Enable GC Label");
+        const float scale = (box.z - box.x) / hint->width;
+        const glm::vec2 middle{(box.x + box.z) * 0.5f, (box.y + box.w) * 0.5f};
+        const glm::vec2 half = hint->printedSize() * scale * 0.5f;
+        const float beside = std::max(middle.x - half.x - menu.z, menu.x - (middle.x + half.x));
+        const float apart = std::max(middle.y - half.y - menu.w, menu.y - (middle.y + half.y));
+        EXPECT_GE(std::max(beside, apart), margin - 0.5f) << "beside " << beside << " px, apart " << apart << " px";
+        EXPECT_LE(middle.x + half.x, Box("Levels/Level Row/Wrapper").x) << "pushed onto the level list";
+        rt.RunFrames(200);  // gone again
+    };
+    for (glm::ivec2 s : {glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}, glm::ivec2{1024, 768}, glm::ivec2{2340, 1080},
+                         glm::ivec2{2400, 1080}, glm::ivec2{2560, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.x) + "x" + std::to_string(s.y));
+        Shape(s.x, s.y);
+        Open("New Level Select", 3);
+        check();
+        Shape(1024, 768);
+        rt.RunFrames(2);
+        Shape(s.x, s.y);
+        rt.RunFrames(2);
+        check();
+    }
+}
+
 // The options rows: evenly spaced, and each row's name ends short of its first button.
 TEST_F(MenuLayoutTest, OptionRowNamesLineUpAgainstTheirButtons) {
     Open("Main Menu", 2);
