@@ -15,6 +15,14 @@ public:
     glm::vec3 size{100.0f, 100.0f, 0.0f};
     // The box in local units: x0, y0, x1, y1.
     glm::vec4 localBox() const;
+    // The inverse of the area's place in its root (toRoot), kept while that place stays the
+    // same to the bit: a still interface is gathered every frame while a panel is up.
+    const glm::mat4& FromRoot(const glm::mat4& toRoot) const;
+
+private:
+    mutable bool haveInverse_ = false;
+    mutable glm::mat4 invertedFrom_{1.0f};
+    mutable glm::mat4 inverse_{1.0f};
 };
 
 }  // namespace engine

@@ -21,12 +21,12 @@ std::vector<UICamera::HitLayer> UICamera::GatherHits() const {
     std::erase_if(roots, [](const UIRoot* r) { return r->isDestroyed() || !r->isActiveAndEnabled(); });
     std::stable_sort(roots.begin(), roots.end(), [](UIRoot* a, UIRoot* b) { return a->paintOrder > b->paintOrder; });
     std::vector<HitLayer> layers;
-    std::vector<UIRoot::DrawItem> draws;
+    layers.reserve(roots.size());
     for (UIRoot* root : roots) {
         if (!root->enabled()) continue;
         HitLayer& layer = layers.emplace_back();
         layer.root = root;
-        root->Gather(draws, layer.hits);
+        root->Gather(gatherDraws_, layer.hits);
     }
     return layers;
 }
@@ -43,7 +43,7 @@ GameObject* UICamera::TopAt(const std::vector<HitLayer>& layers, glm::vec2 point
                              point.y > hit.clip->y + hit.clip->w))
                 continue;
             glm::vec4 local = hit.fromRoot * glm::vec4(rootPoint, 1.0f);
-            glm::vec4 box = hit.collider->localBox();
+            const glm::vec4& box = hit.box;
             if (local.x < box.x || local.x > box.z || local.y < box.y || local.y > box.w) continue;
             if (!best || best->key < hit.key) best = &hit;
         }

@@ -80,7 +80,7 @@ std::vector<UINavigation::Target> UINavigation::Targets() const {
             if (hit.alpha <= 0.001f) continue;
             GameObject& o = hit.collider->gameObject();
             if (!Clickable(o)) continue;
-            const glm::vec4 box = hit.collider->localBox();
+            const glm::vec4 box = hit.box;
             const Transform& t = o.transform();
             Target target;
             target.object = &o;

@@ -123,7 +123,7 @@ void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse
         } else {
             key = {ctx.panelDepth, ctx.panelIndex, INT_MIN, selfOrder};
         }
-        hits.push_back({box, ctx.clip, key, ownAlpha, toRoot, glm::inverse(toRoot)});
+        hits.push_back({box, ctx.clip, key, ownAlpha, toRoot, box->FromRoot(toRoot), box->localBox()});
     }
 }
 

@@ -59,6 +59,7 @@ public:
         float alpha = 1.0f;  // of its widget, or of its panel when it has no widget
         glm::mat4 toRoot{1.0f};
         glm::mat4 fromRoot{1.0f};  // the inverse of toRoot, for testing many points
+        glm::vec4 box{0.0f};       // the touch area's box in its own units, as gathered
     };
     // Everything shown and every enabled touch area, in drawing order.
     void Gather(std::vector<DrawItem>& draws, std::vector<HitItem>& hits) const;

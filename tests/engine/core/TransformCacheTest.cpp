@@ -5,6 +5,8 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -197,4 +199,50 @@ TEST(ComponentLookup, AnswersFollowAddedAndDestroyedComponents) {
     EXPECT_EQ(child->GetComponentInParent<Base>(), base);
     rt.Destroy(base);
     EXPECT_EQ(child->GetComponentInParent<Base>(), nullptr);
+}
+
+namespace {
+// A point taken into a transform's own space the long way: every level undone, root first.
+glm::vec3 FreshInverse(const Transform& t, const glm::vec3& p) {
+    glm::vec3 v = t.parent() ? FreshInverse(*t.parent(), p) : p;
+    v = glm::inverse(t.localRotation()) * (v - t.localPosition());
+    const glm::vec3 s = t.localScale();
+    return v * glm::vec3(1.0f / s.x, 1.0f / s.y, 1.0f / s.z);
+}
+}  // namespace
+
+TEST(TransformCache, PointsTakenIntoAnyDepthMatchTheLongWayAndPlacingBothAtOnceMatchesOneByOne) {
+    for (int depth : {1, 3, 40}) {
+        SCOPED_TRACE("depth " + std::to_string(depth));
+        Runtime rt;
+        std::vector<Transform*> levels;
+        for (int i = 0; i < depth; ++i) {
+            Transform& t = rt.CreateObject("level " + std::to_string(i))->transform();
+            if (!levels.empty()) t.SetParent(levels.back(), false);
+            t.SetLocalPosition({0.3f * float(i % 5) - 0.4f, 0.11f * float(i), -0.05f});
+            t.SetLocalEulerAngles({float(i % 3) * 4.0f, float(i % 7) * 9.0f, 17.0f + float(i)});
+            t.SetLocalScale({1.0f + 0.01f * float(i % 4), 0.97f, 1.02f});
+            levels.push_back(&t);
+        }
+        Transform& leaf = *levels.back();
+        for (glm::vec3 p : {glm::vec3(0.0f), glm::vec3(12.5f, -3.25f, 0.75f), glm::vec3(-1e4f, 2e3f, 1.0f)})
+            EXPECT_TRUE(SameBits(leaf.InverseTransformPoint(p), FreshInverse(leaf, p)));
+
+        // Placing a child of the leaf by world position and rotation together gives the local
+        // pose of setting them one after the other, and is a change.
+        Transform& a = rt.CreateObject("a")->transform();
+        Transform& b = rt.CreateObject("b")->transform();
+        a.SetParent(&leaf, false);
+        b.SetParent(&leaf, false);
+        const glm::vec3 p(4.5f, -1.25f, 0.5f);
+        const glm::quat q = EulerToQuat({10, 20, 30});
+        const uint64_t before = a.version();
+        a.SetPositionAndRotation(p, q);
+        b.SetPosition(p);
+        b.SetRotation(q);
+        EXPECT_NE(a.version(), before);
+        EXPECT_TRUE(SameBits(a.localPosition(), b.localPosition()));
+        EXPECT_TRUE(SameBits(a.localRotation(), b.localRotation()));
+        EXPECT_TRUE(SameBits(a.position(), b.position()));
+    }
 }

@@ -2,6 +2,8 @@
 // component to be.
 #include "UITestSupport.h"
 
+#include <functional>
+
 #include "engine/ui/UIComponentKind.h"
 
 using namespace engine;
@@ -86,4 +88,33 @@ TEST_F(RootsFixture, AHigherPaintOrderAnswersFirstAndEqualOrdersKeepTheOrderThey
     Box("button", {0, 0}, {100, 60})->gameObject().AddComponent<UIBoxCollider>();
     EXPECT_EQ(Under({0, 0})->name, "button");
     EXPECT_EQ(Under({500, 300}), secondArea);
+}
+
+TEST_F(RootsFixture, ATouchAreaAnswersWhereItIsNowAfterEveryKindOfChange) {
+    // Each change brings one point under the area and takes one away, so an answer kept from
+    // the gathering before the change would show.
+    GameObject* holder = Child("holder");
+    UISprite* button = Box("button", {0, 0}, {100, 60}, holder);
+    button->gameObject().AddComponent<UIBoxCollider>();
+    Transform& t = button->transform();
+    auto at = [&](glm::vec2 p) { return Under(p) == &button->gameObject(); };
+    ASSERT_TRUE(at({0, 0}));
+    ASSERT_FALSE(at({300, 0}));
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        glm::vec2 now, notAnyMore;
+    };
+    const Step steps[] = {
+        {"moved", [&] { t.SetLocalPosition({300, 0, 0}); }, {300, 0}, {0, 0}},
+        {"scaled", [&] { t.SetLocalScale({0.5f, 3, 1}); }, {300, 80}, {340, 0}},
+        {"turned", [&] { t.SetLocalEulerAngles({0, 0, 90}); }, {380, 0}, {300, 80}},
+        {"carried by what holds it", [&] { holder->transform().SetLocalPosition({0, -200, 0}); }, {380, -200}, {380, 0}},
+        {"given a new size", [&] { button->SetDimensions(400, 10); }, {300, -280}, {380, -200}},
+    };
+    for (const Step& s : steps) {
+        s.make();
+        EXPECT_TRUE(at(s.now)) << "after it was " << s.change;
+        EXPECT_FALSE(at(s.notAnyMore)) << "after it was " << s.change;
+    }
 }
