@@ -26,7 +26,7 @@ std::vector<UICamera::HitLayer> UICamera::GatherHits() const {
         if (!root->enabled()) continue;
         HitLayer& layer = layers.emplace_back();
         layer.root = root;
-        root->Gather(gatherDraws_, layer.hits);
+        root->GatherHits(layer.hits);
     }
     return layers;
 }

@@ -84,8 +84,6 @@ private:
     void SetHovered(GameObject* object);
 
     std::map<int, UITouch> touches_;
-    // Gathering's working list of what is drawn, kept so gathering every frame does not allocate it.
-    mutable std::vector<UIRoot::DrawItem> gatherDraws_;
     GameObject* hovered_ = nullptr;
     bool mouseDown_ = false;
     glm::vec2 mousePos_{-1.0f};

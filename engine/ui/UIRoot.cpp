@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -43,8 +44,10 @@ glm::vec3 UIRoot::ScreenToWorld(glm::vec2 pixel) const {
     return transform().TransformPoint(p);
 }
 
-void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse, std::vector<DrawItem>& draws,
+template <class Item>
+void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse, std::vector<Item>& draws,
                    std::vector<HitItem>& hits, int& order, int& panels) const {
+    constexpr bool kDrawing = std::is_same_v<Item, DrawItem>;
     const GameObject& go = t.gameObject();
     if (go.isDestroyed() || !go.activeInHierarchy()) return;
     const auto& components = go.components();
@@ -62,9 +65,11 @@ void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse
         const uint8_t k = i < kNoted ? kinds[i] : (components[i] ? UIComponentKind::Of(*components[i]) : 0);
         return (k & kind) != 0;
     };
-    // Only an object with something of the interface on it needs its place in the root.
+    // Only an object with something of the interface on it needs its place in the root (and
+    // when only touch areas are wanted, a widget alone does not).
+    const uint8_t placed = kDrawing ? anyKind : anyKind & (UIComponentKind::kPanel | UIComponentKind::kBoxCollider);
     glm::mat4 toRoot{1.0f};
-    if (anyKind) toRoot = rootInverse * t.localToWorldMatrix();
+    if (placed) toRoot = rootInverse * t.localToWorldMatrix();
     for (size_t i = 0; i < components.size() && (anyKind & UIComponentKind::kPanel); ++i) {
         if (!is(i, UIComponentKind::kPanel)) continue;
         auto* panel = static_cast<UIPanel*>(components[i].get());
@@ -92,12 +97,14 @@ void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse
         break;
     }
     size_t firstDraw = draws.size();
-    const DrawItem* own = nullptr;
+    const Item* own = nullptr;
     for (size_t i = 0; i < components.size() && (anyKind & UIComponentKind::kWidget); ++i) {
         if (!is(i, UIComponentKind::kWidget)) continue;
         auto* w = static_cast<UIWidget*>(components[i].get());
         if (w->isDestroyed() || !w->enabled()) continue;
-        draws.push_back({w, ctx.alpha, ctx.clip, {ctx.panelDepth, ctx.panelIndex, w->depth, order++}, toRoot});
+        const SortKey key{ctx.panelDepth, ctx.panelIndex, w->depth, order++};
+        if constexpr (kDrawing) draws.push_back({w, ctx.alpha, ctx.clip, key, toRoot});
+        else draws.push_back({w, key});
     }
     if (draws.size() > firstDraw) own = &draws[firstDraw];
     std::optional<SortKey> ownKey;
@@ -118,7 +125,7 @@ void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse
         } else if (draws.size() > firstDraw) {
             // A touch area without a widget of its own sits under the lowest widget it holds.
             key = std::min_element(draws.begin() + static_cast<long>(firstDraw), draws.end(),
-                                   [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; })
+                                   [](const Item& a, const Item& b) { return a.key < b.key; })
                       ->key;
         } else {
             key = {ctx.panelDepth, ctx.panelIndex, INT_MIN, selfOrder};
@@ -135,6 +142,13 @@ void UIRoot::Gather(std::vector<DrawItem>& draws, std::vector<HitItem>& hits) co
     // Every item's key holds the order it was found in, so a plain sort (which needs no scratch
     // buffer) gives the same order a stable one would.
     std::sort(draws.begin(), draws.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+}
+
+void UIRoot::GatherHits(std::vector<HitItem>& hits) const {
+    keys_.clear();
+    hits.clear();
+    int order = 0, panels = 0;
+    Visit(transform(), Context{}, transform().worldToLocalMatrix(), keys_, hits, order, panels);
 }
 
 void UIRoot::Paint(Overlay& overlay) const {

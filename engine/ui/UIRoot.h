@@ -63,6 +63,9 @@ public:
     };
     // Everything shown and every enabled touch area, in drawing order.
     void Gather(std::vector<DrawItem>& draws, std::vector<HitItem>& hits) const;
+    // The touch areas alone, the same as Gather finds them, without placing and sorting what is
+    // only drawn.
+    void GatherHits(std::vector<HitItem>& hits) const;
     // Adds this root's draw calls to the overlay. Triangles that are wholly transparent are
     // left out (they would change no pixel), and the lists it builds with are kept from frame
     // to frame.
@@ -79,7 +82,14 @@ private:
         int panelDepth = 0, panelIndex = 0;
         std::optional<glm::vec4> clip;
     };
-    void Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse, std::vector<DrawItem>& draws,
+    // What the touch areas need of a widget on the way: where it stands in the drawing order.
+    struct DrawKey {
+        UIWidget* widget = nullptr;
+        SortKey key;
+    };
+    // Item is DrawItem when drawing, DrawKey when only the touch areas are wanted.
+    template <class Item>
+    void Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse, std::vector<Item>& draws,
                std::vector<HitItem>& hits, int& order, int& panels) const;
     glm::vec2 RootToScreen(const glm::vec3& p) const;
     int painter_ = 0;
@@ -88,6 +98,7 @@ private:
     // Painting's working lists, kept so a steady interface paints without allocating.
     mutable std::vector<DrawItem> draws_;
     mutable std::vector<HitItem> hits_;
+    mutable std::vector<DrawKey> keys_;  // GatherHits' working list
     mutable UIGeometry geometry_;
 };
 

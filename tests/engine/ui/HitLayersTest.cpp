@@ -2,7 +2,9 @@
 // component to be.
 #include "UITestSupport.h"
 
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "engine/ui/UIComponentKind.h"
 
@@ -116,5 +118,53 @@ TEST_F(RootsFixture, ATouchAreaAnswersWhereItIsNowAfterEveryKindOfChange) {
         s.make();
         EXPECT_TRUE(at(s.now)) << "after it was " << s.change;
         EXPECT_FALSE(at(s.notAnyMore)) << "after it was " << s.change;
+    }
+}
+
+TEST_F(RootsFixture, TheTouchAreasAloneAreTheOnesTheFullGatheringFinds) {
+    // Panels with their own depth, alpha and clip, an area with no widget of its own under the
+    // widgets it holds, widgets drawn in a different order than they were found, a turned and
+    // scaled area, and a switched-off panel whose areas are left out.
+    GameObject* clipped = Child("clipped");
+    clipped->transform().SetLocalPosition({30, -20, 0});
+    clipped->transform().SetLocalScale({1.25f, 1.25f, 1});
+    auto* panel = clipped->AddComponent<UIPanel>();
+    panel->depth = 4;
+    panel->alpha = 0.5f;
+    panel->clipping = UIPanel::Clipping::SoftClip;
+    panel->clipOffset = {15, -10};
+    GameObject* group = Child("group", clipped);
+    group->transform().SetLocalPosition({-120, 40, 0});
+    group->AddComponent<UIBoxCollider>()->matchWidget = false;
+    Box("over", {10, 0}, {80, 40}, group, 7);
+    Box("under", {-10, 0}, {80, 40}, group, 2)->color.w = 0.25f;
+    UISprite* turned = Box("turned", {200, -50}, {60, 30}, clipped, 1);
+    turned->gameObject().AddComponent<UIBoxCollider>();
+    turned->transform().SetLocalEulerAngles({0, 0, 30});
+    turned->transform().SetLocalScale({1.5f, 0.75f, 1});
+    GameObject* off = Child("off");
+    off->AddComponent<UIPanel>()->SetEnabled(false);
+    Box("hidden", {0, 0}, {50, 50}, off)->gameObject().AddComponent<UIBoxCollider>();
+    Box("plain", {300, 200}, {90, 90}, nullptr, 3)->gameObject().AddComponent<UIBoxCollider>();
+
+    std::vector<UIRoot::DrawItem> draws;
+    std::vector<UIRoot::HitItem> full, alone;
+    root->Gather(draws, full);
+    root->GatherHits(alone);
+    ASSERT_EQ(full.size(), 3u);
+    ASSERT_EQ(alone.size(), full.size());
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (size_t i = 0; i < full.size(); ++i) {
+        SCOPED_TRACE(full[i].collider->gameObject().name);
+        EXPECT_EQ(alone[i].collider, full[i].collider);
+        EXPECT_EQ(alone[i].clip.has_value(), full[i].clip.has_value());
+        if (full[i].clip && alone[i].clip) {
+            EXPECT_TRUE(same(*alone[i].clip, *full[i].clip));
+        }
+        EXPECT_FALSE(full[i].key < alone[i].key || alone[i].key < full[i].key);
+        EXPECT_TRUE(same(alone[i].alpha, full[i].alpha));
+        EXPECT_TRUE(same(alone[i].toRoot, full[i].toRoot));
+        EXPECT_TRUE(same(alone[i].fromRoot, full[i].fromRoot));
+        EXPECT_TRUE(same(alone[i].box, full[i].box));
     }
 }
