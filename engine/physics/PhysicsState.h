@@ -5,13 +5,15 @@
 #include <map>
 #include <memory>
 
+#include "engine/physics/ConvexMeshAlgorithm.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 struct PhysicsWorld::State {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{ConvexMeshAlgorithm::PoolInfo()};
+    ConvexMeshAlgorithm::CreateFunc convexMesh, meshConvex;  // outlive the dispatcher that uses them
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -26,6 +28,7 @@ struct PhysicsWorld::State {
     bool structureChanged = false;                         // colliders or bodies came or went since the last sync
 
     State() {
+        ConvexMeshAlgorithm::Register(dispatcher, convexMesh, meshConvex);
         for (auto& row : matrix) row = ~0u;
         world.setForceUpdateAllAabbs(false);
         world.setGravity(btVector3(0, 0, 0));
