@@ -43,7 +43,16 @@ bool ConvexMeshAlgorithm::Apart(const btVector3 tri[3], const btVector3& half, b
     return false;
 }
 
+// Deeper than rounding can undo when the manifold recomputes the point's distance.
+constexpr btScalar kClearlyInside = btScalar(-1e-4);
+
+void ConvexMeshAlgorithm::Sense::addContactPoint(const btVector3& normal, const btVector3& point, btScalar depth) {
+    btManifoldResult::addContactPoint(normal, point, depth);
+    if (depth < kClearlyInside) inside = true;
+}
+
 void ConvexMeshAlgorithm::Sieve::processTriangle(btVector3* triangle, int partId, int triangleIndex) {
+    if (sense && sense->inside) return;
     const btVector3 local[3] = {meshToShape(triangle[0]) - center, meshToShape(triangle[1]) - center,
                                 meshToShape(triangle[2]) - center};
     if (Apart(local, half, pad)) return;
@@ -59,7 +68,13 @@ void ConvexMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body0
     const btScalar triangleMargin = concave->getMargin();
     btPersistentManifold* manifold = inner_.m_manifoldPtr;
     result->setPersistentManifold(manifold);
-    inner_.setTimeStepAndCounters(triangleMargin, info, convex, mesh, result);
+    // A shape of its own object that only senses what it is in (no contact response).
+    const bool senses = !convex->m_parent && !convex->getCollisionObject()->hasContactResponse();
+    Sense sense(body0, body1);
+    sense.setPersistentManifold(manifold);
+    sense.m_closestPointDistanceThreshold = result->m_closestPointDistanceThreshold;
+    sieve_.sense = senses ? &sense : nullptr;
+    inner_.setTimeStepAndCounters(triangleMargin, info, convex, mesh, senses ? &sense : result);
     manifold->setBodies(convex->getCollisionObject(), mesh->getCollisionObject());
     // A point is only kept within the breaking threshold of the manifold (the triangle's
     // margin added); a triangle farther than that from the shape's box adds nothing.

@@ -47,9 +47,18 @@ public:
     static void Register(btCollisionDispatcher& dispatcher, CreateFunc& func, CreateFunc& swappedFunc);
 
 private:
+    // What a shape that only senses (a trigger) finds: whether it is in a triangle, which one
+    // clear contact tells, so the triangles after it need no test.
+    struct Sense : public btManifoldResult {
+        Sense(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
+        bool inside = false;
+        void addContactPoint(const btVector3& normal, const btVector3& point, btScalar depth) override;
+    };
+
     // Hands on to Bullet's triangle test only the triangles that may come within reach.
     struct Sieve : public btTriangleCallback {
         btConvexTriangleCallback* inner = nullptr;
+        const Sense* sense = nullptr;
         btTransform meshToShape;
         btVector3 center, half;
         btScalar pad = 0;

@@ -1,5 +1,6 @@
 // Convex shapes against triangle meshes: the triangles skipped as out of reach are never ones
 // that could make a contact, and the contacts found are Bullet's own, point for point.
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -90,11 +91,12 @@ struct World {
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     btCollisionObject ground, mover;
 
-    World(bool sieve, btCollisionShape* groundShape, btCollisionShape* moverShape) {
+    World(bool sieve, btCollisionShape* groundShape, btCollisionShape* moverShape, bool senses = false) {
         if (sieve) ConvexMeshAlgorithm::Register(dispatcher, convexMesh, meshConvex);
         ground.setCollisionShape(groundShape);
         ground.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         mover.setCollisionShape(moverShape);
+        if (senses) mover.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
         world.addCollisionObject(&ground);
         world.addCollisionObject(&mover);
     }
@@ -104,8 +106,25 @@ struct World {
     }
 };
 
+// The mover's pose at a step of its sweep across the ground, at changing heights and turns
+// (so manifolds carry points over from step to step as well).
+btTransform Sweep(int step) {
+    const float t = static_cast<float>(step) * 0.013f;
+    return btTransform(btQuaternion(btVector3(0.3f, 1, 0.5f).normalized(), 2.1f * t),
+                       btVector3(-2.5f + t, 0.05f + 0.25f * std::sin(5 * t), 0.4f * std::cos(3 * t)));
+}
+
+bool Inside(const btCollisionDispatcher& d) {
+    for (int m = 0; m < d.getNumManifolds(); ++m) {
+        const btPersistentManifold* pm = const_cast<btCollisionDispatcher&>(d).getManifoldByIndexInternal(m);
+        for (int p = 0; p < pm->getNumContacts(); ++p)
+            if (pm->getContactPoint(p).getDistance() <= 0) return true;
+    }
+    return false;
+}
+
 // Rolling ground of small triangles, every one leaning its own way.
-std::unique_ptr<btTriangleMesh> BumpyGround() {
+std::unique_ptr<btTriangleMesh> BumpyGround(std::vector<std::array<btVector3, 3>>* triangles = nullptr) {
     auto mesh = std::make_unique<btTriangleMesh>();
     auto h = [](float x, float z) { return 0.15f * std::sin(2.3f * x) * std::cos(1.7f * z) + 0.05f * x; };
     for (float x = -3; x < 3; x += 0.25f)
@@ -114,6 +133,7 @@ std::unique_ptr<btTriangleMesh> BumpyGround() {
                 d(x + 0.25f, h(x + 0.25f, z + 0.25f), z + 0.25f);
             mesh->addTriangle(a, c, b);
             mesh->addTriangle(b, c, d);
+            if (triangles) triangles->insert(triangles->end(), {{a, c, b}, {b, c, d}});
         }
     return mesh;
 }
@@ -129,14 +149,9 @@ TEST(ConvexMeshAlgorithm, FindsBulletsOwnContactsPointForPoint) {
     for (btCollisionShape* shape : std::initializer_list<btCollisionShape*>{&box, &ball, &capsule, &lying}) {
         World plain(false, &groundShape, shape), sieved(true, &groundShape, shape);
         int points = 0, apartSteps = 0;
-        // The shape sweeps across the ground at changing heights and turns, so manifolds carry
-        // points over from step to step as well.
         for (int step = 0; step < 400; ++step) {
-            const float t = static_cast<float>(step) * 0.013f;
-            btTransform pose(btQuaternion(btVector3(0.3f, 1, 0.5f).normalized(), 2.1f * t),
-                             btVector3(-2.5f + t, 0.05f + 0.25f * std::sin(5 * t), 0.4f * std::cos(3 * t)));
             for (World* w : {&plain, &sieved}) {
-                w->mover.setWorldTransform(pose);
+                w->mover.setWorldTransform(Sweep(step));
                 w->world.performDiscreteCollisionDetection();
             }
             ASSERT_EQ(plain.dispatcher.getNumManifolds(), sieved.dispatcher.getNumManifolds());
@@ -160,6 +175,58 @@ TEST(ConvexMeshAlgorithm, FindsBulletsOwnContactsPointForPoint) {
         // The sweep both touches and clears the ground.
         EXPECT_GT(points, 100);
         EXPECT_GT(apartSteps, 20);
+    }
+}
+
+// Distance of a convex shape (its margin included) at a pose from a triangle.
+btScalar Distance(const btConvexShape& shape, const btTransform& pose, const std::array<btVector3, 3>& t) {
+    btTriangleShape triangle(t[0], t[1], t[2]);
+    triangle.setMargin(0);
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver epa;
+    btGjkPairDetector gjk(&shape, &triangle, &simplex, &epa);
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = pose;
+    input.m_transformB.setIdentity();
+    btPointCollector out;
+    gjk.getClosestPoints(input, out, nullptr);
+    return out.m_hasResult ? out.m_distance : btScalar(BT_LARGE_FLOAT);
+}
+
+// A trigger only needs to know whether it is in the ground: it stops at the first triangle it
+// is clearly in. It is in whenever Bullet's full test says so, and then truly in a triangle
+// (the full test can lose that point to a shallower one nearby, the stop cannot).
+TEST(ConvexMeshAlgorithm, ATriggerIsInTheGroundWhenItIsInATriangle) {
+    std::vector<std::array<btVector3, 3>> triangles;
+    auto mesh = BumpyGround(&triangles);
+    btBvhTriangleMeshShape groundShape(mesh.get(), true);
+    btBoxShape box(btVector3(0.4f, 0.05f, 0.2f));
+    btSphereShape ball(0.12f);
+    for (btConvexShape* shape : std::initializer_list<btConvexShape*>{&box, &ball}) {
+        World plain(false, &groundShape, shape, true), sieved(true, &groundShape, shape, true);
+        int inside = 0, fewer = 0;
+        for (int step = 0; step < 400; ++step) {
+            for (World* w : {&plain, &sieved}) {
+                w->mover.setWorldTransform(Sweep(step));
+                w->world.performDiscreteCollisionDetection();
+            }
+            const bool in = Inside(sieved.dispatcher);
+            if (Inside(plain.dispatcher)) {
+                EXPECT_TRUE(in) << "step " << step;
+            }
+            const btPersistentManifold* m = sieved.dispatcher.getManifoldByIndexInternal(0);
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                if (pt.getDistance() > 0) continue;
+                EXPECT_LT(Distance(*shape, Sweep(step), triangles.at(static_cast<size_t>(pt.m_index1))), 0)
+                    << "step " << step;
+            }
+            inside += in;
+            fewer += m->getNumContacts() < plain.dispatcher.getManifoldByIndexInternal(0)->getNumContacts();
+        }
+        EXPECT_GT(inside, 50);
+        EXPECT_LT(inside, 350);
+        EXPECT_GT(fewer, 0);  // it did stop early
     }
 }
 
