@@ -44,6 +44,7 @@ void ReplayControls::Awake() {
         if (!rt.FindService<ReplayPlayer>()->headless) viewer->Build(rt);
     };
     player.onDriven = [viewer] { viewer->Refresh(); };
+    player.onLeft = [viewer, this] { viewer->Remove(runtime()); };
     player.onLiveInput = [viewer, this](const std::vector<engine::InputEvent>& live) { viewer->Handle(runtime(), live); };
 }
 
@@ -52,6 +53,7 @@ void ReplayControls::OnDestroy() {
         player->onLevelOpened = {};
         player->onLiveInput = {};
         player->onDriven = {};
+        player->onLeft = {};
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
+#include "game/hud/RidingControlsDrawn.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/PanelBesideCorner.h"
 #include "game/replay/ReplayPlayer.h"
@@ -17,6 +18,7 @@ namespace dirtline {
 namespace {
 constexpr float kRowY = -300.0f, kBarY = -235.0f, kStatusY = 225.0f;
 constexpr int kDepth = 900;
+constexpr const char* kObjectName = "Replay Viewer";
 const glm::vec4 kOrange{1.0f, 0.6666667f, 0.0f, 1.0f};
 const glm::vec4 kBack{0.0f, 0.0f, 0.0f, 0.55f};
 
@@ -44,7 +46,8 @@ void ReplayViewer::Build(engine::Runtime& rt) {
     fill_ = nullptr;
     engine::GameObject* root = rt.Find("UI Root");
     if (!root) return;
-    engine::GameObject* panelObject = rt.CreateObject("Replay Viewer", &root->transform());
+    RidingControlsDrawn::Set(rt, false);
+    engine::GameObject* panelObject = rt.CreateObject(kObjectName, &root->transform());
     auto* panel = panelObject->AddComponent<engine::UIPanel>();
     panel->depth = kDepth;
     engine::Transform* at = &panelObject->transform();
@@ -77,6 +80,14 @@ void ReplayViewer::Build(engine::Runtime& rt) {
         if (std::string(c.name) == "PLAY") playLabel_ = label;
     }
     Refresh();
+}
+
+void ReplayViewer::Remove(engine::Runtime& rt) {
+    status_ = playLabel_ = nullptr;
+    fill_ = nullptr;
+    if (engine::GameObject* root = rt.Find("UI Root"))
+        if (engine::Transform* panel = root->transform().Find(kObjectName)) rt.Destroy(&panel->gameObject());
+    RidingControlsDrawn::Set(rt, true);
 }
 
 std::string ReplayViewer::statusText() const {

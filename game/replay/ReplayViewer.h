@@ -33,8 +33,11 @@ public:
     static const std::vector<Control>& Controls();
 
     explicit ReplayViewer(ReplayPlayer& player) : player_(player) {}
-    // Puts the controls up in the level just opened (under its "UI Root").
+    // Puts the controls up in the level just opened (under its "UI Root"), in place of the
+    // level's own buttons.
     void Build(engine::Runtime& runtime);
+    // Takes them down again as the viewer is left, and gives the level its buttons back.
+    void Remove(engine::Runtime& runtime);
     // The player's own input of one app frame.
     void Handle(engine::Runtime& runtime, const std::vector<engine::InputEvent>& live);
     // A tap at a point of the interface (virtual units); true when it hit a control.

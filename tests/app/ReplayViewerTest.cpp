@@ -13,6 +13,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
 #include "game/hud/UIController.h"
 #include "game/progression/GameManager.h"
@@ -62,11 +63,27 @@ struct ViewerGame : GameFolderFixture {
     }
     glm::vec3 BikeAt() { return engine::GameObject::Find("2. Player")->transform().position(); }
     UIController* ui() { return engine::GameObject::Find("UI Root")->GetComponent<UIController>(); }
+    // How many widgets of the level's own buttons (pause, restart, help, the riding controls)
+    // the interface draws with anything showing.
+    int LevelButtonsDrawn() {
+        auto* root = engine::GameObject::Find("UI Root")->GetComponent<engine::UIRoot>();
+        std::vector<engine::UIRoot::DrawItem> draws;
+        std::vector<engine::UIRoot::HitItem> hits;
+        root->Gather(draws, hits);
+        int n = 0;
+        for (const char* panel : {"UI Root/In Game UI Panel", "UI Root/Joystick Panel"}) {
+            const engine::Transform& p = engine::GameObject::Find(panel)->transform();
+            for (const auto& d : draws)
+                if (d.widget->transform().IsChildOf(p) && d.panelAlpha * d.widget->alpha() > 0.01f) ++n;
+        }
+        return n;
+    }
 };
 
 TEST_F(ViewerGame, ReplayFromThePausePanelPlaysTheRunAndLeavingHandsItBackWhereItWas) {
     input().Inject(engine::InputEvent::Press("Pump"));
     Frames(240);
+    ASSERT_GT(LevelButtonsDrawn(), 0) << "the riding shows the level's buttons";
     input().Inject(engine::InputEvent::Release("Pump"));
     Frames(30);
     Key("escape");  // the pause panel
@@ -85,6 +102,7 @@ TEST_F(ViewerGame, ReplayFromThePausePanelPlaysTheRunAndLeavingHandsItBackWhereI
     const size_t opened = player().frame();
     Frames(30);
     EXPECT_EQ(player().frame(), opened + 30) << "one replay frame per frame at 1x";
+    EXPECT_EQ(LevelButtonsDrawn(), 0) << "the viewer shows only its own controls";
 
     Key("space");  // pause the replay: no frames run
     const size_t held = player().frame();
@@ -104,6 +122,8 @@ TEST_F(ViewerGame, ReplayFromThePausePanelPlaysTheRunAndLeavingHandsItBackWhereI
     Key("left");  // five seconds back: re-simulated from the start
     EXPECT_NEAR(player().seconds(), std::max(0.0, before - 5.0), 0.1);
     EXPECT_EQ(player().replay()->levelScene, "1_starter");
+    Frames(30);
+    EXPECT_EQ(LevelButtonsDrawn(), 0) << "nor after the level is opened again to seek";
 
     Key("escape");  // leave: the run is re-simulated to the pause and handed back
     Frames(1);
@@ -111,11 +131,14 @@ TEST_F(ViewerGame, ReplayFromThePausePanelPlaysTheRunAndLeavingHandsItBackWhereI
     EXPECT_EQ(BikeAt(), pausedAt) << "the run is back exactly where it was paused";
     EXPECT_NEAR(engine::Time::timeExact, clock, 1e-9);
     EXPECT_TRUE(ui()->overlayActive) << "the pause panel is still up";
+    EXPECT_EQ(engine::GameObject::Find("UI Root/Replay Viewer"), nullptr) << "the viewer's controls are gone";
 
     // Resumed, the run rides on and is still recorded as one run.
     Tap("UI Root/Pause Buttons/resumeButton");
     Frames(20);
     EXPECT_FALSE(GameManager::Instance->isPaused);
+    Frames(60);
+    EXPECT_GT(LevelButtonsDrawn(), 0) << "the level's buttons are back";
     Key("escape");
     Frames(30);
     Tap("UI Root/Pause Buttons/recordButton");
