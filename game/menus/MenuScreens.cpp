@@ -58,10 +58,11 @@ using engine::Transform;
 const glm::vec4 kDarkText{0.08f, 0.08f, 0.10f, 1.0f};
 // Nearly opaque: the rider model behind a panel would show through its rows and muddle them.
 const glm::vec4 kPanelColor{0.10f, 0.12f, 0.16f, 0.97f};
-// The buttons held in a corner (MENU, BACK): their size, and their margin from the screen's
-// edges, which is also the room other things keep from them.
+// The buttons held in a corner (MENU, BACK): their middle from the corner and their size. Their
+// margin from the side of the screen is also the room other things keep from them.
+const glm::vec2 kCornerButtonCentre{90.0f, -45.0f};
 const glm::vec2 kCornerButtonSize{150.0f, 56.0f};
-constexpr float kCornerButtonMargin = 15.0f;
+const float kCornerButtonMargin = kCornerButtonCentre.x - kCornerButtonSize.x * 0.5f;
 const glm::vec4 kCardColor{0.92f, 0.95f, 1.0f, 1.0f};  // the card's own blue gradient shows
 constexpr const char* kBackClickSound = "tutorial_menu_button";
 constexpr const char* kTierSwipeSound = "difficulty_swipe";
@@ -143,8 +144,7 @@ GameObject* CornerButton(Runtime& rt, Transform* parent, const std::string& name
     anchor->side = engine::UIAnchor::Side::TopLeft;
     corner->AddComponent<UnitAnchor>();  // clear of a phone's camera cut-out
     // Inset in interface units (not pixels), so the button stays whole on a large screen.
-    GameObject* inset = Node(rt, &corner->transform(), name + " Inset", {kCornerButtonMargin + kCornerButtonSize.x * 0.5f,
-                                                                         -(kCornerButtonMargin + kCornerButtonSize.y * 0.5f)});
+    GameObject* inset = Node(rt, &corner->transform(), name + " Inset", kCornerButtonCentre);
     GameObject* o = Node(rt, &inset->transform(), name);
     if (slides) Slide(*o, {-400.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.3f);
     Sprite(rt, &o->transform(), "Sprite", "button", {0.0f, 0.0f}, kCornerButtonSize, kSelectedColor, 6);
