@@ -11,7 +11,11 @@ namespace {
 // means a smaller push back out of the ground (a speed of depth × erp / step that the body
 // keeps), which at a landing is a few tenths of a metre per second: cutting finer changes the
 // ride by that much.
-constexpr float kFallPerSubstep = 0.035f;
+constexpr float kFallPerSubstep = 0.03f;
+// How far any point of a body may travel in one substep. A wheel running fast into ground that
+// rises under it (a kink, the foot of a transition, a landing slope met at speed) sinks by about
+// the way it travels in a substep times the sine of the rise, however little it falls.
+constexpr float kTravelPerSubstep = 0.25f;
 constexpr float kErp = 0.2f;  // Bullet's error reduction per step of 0.02 s
 }  // namespace
 
@@ -25,6 +29,7 @@ int PhysicsWorld::Stepper::SubstepsFor(float dt, int least, int most) const {
     if (most <= least || !(g > 0.0f)) return most;
     const btVector3 down = ToBt(gravity / g);
     float fastest = 0.0f;
+    float travel = 0.0f;
     for (const auto& [id, b] : bodies) {
         if (!b->inWorld || !b->body->isActive() || !b->rb || b->rb->isKinematic) continue;
         // The body's lowest point may fall faster than its centre while it turns.
@@ -33,8 +38,11 @@ int PhysicsWorld::Stepper::SubstepsFor(float dt, int least, int most) const {
         b->body->getCollisionShape()->getBoundingSphere(centre, reach);
         const float fall = b->body->getLinearVelocity().dot(down) + b->body->getAngularVelocity().length() * reach;
         fastest = std::max(fastest, fall);
+        const float speed = b->body->getLinearVelocity().length() + b->body->getAngularVelocity().length() * reach;
+        travel = std::max(travel, speed);
     }
-    const int n = static_cast<int>(std::ceil(fastest * dt / kFallPerSubstep));
+    const int n = static_cast<int>(
+        std::max(std::ceil(fastest * dt / kFallPerSubstep), std::ceil(travel * dt / kTravelPerSubstep)));
     return std::clamp(n, least, most);
 }
 

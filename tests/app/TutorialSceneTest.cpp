@@ -214,7 +214,9 @@ TEST(PumpingTutorial, AScriptedRideThroughTheCommandLineFinishesAndRecordsTheTut
                 run.Okay();
                 continue;
             }
-            const bool goingDown = run.body->velocity.y < 0.5f;
+            // Pumps from a little before the top of each roller: a rider who waits for the climb
+            // to stop entirely is one pump short after a landing a tenth of a m/s softer.
+            const bool goingDown = run.body->velocity.y < 0.8f;
             setPump(!run.state->isActive || (goingDown && run.anyWheelDown()) || (pumping && !run.anyWheelDown()));
             run.Frames(1);
         }

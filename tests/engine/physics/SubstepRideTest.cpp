@@ -1,7 +1,9 @@
 // A ride must not depend on how finely its physics steps are cut: a two-wheeled body sliding
 // on frictionless wheels (as the game's bike does), pushed and pressed by forces at its wheels,
 // over flat ground, down a slope, onto a landing and over a kink, with every step cut into 1,
-// 2, 4, 8 or 16 substeps, or into a different number at every step.
+// 2, 4, 8 or 16 substeps, or into a different number at every step. And what the cut is for: a
+// wheel running fast into ground that rises under it sinks little into it.
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -151,5 +153,63 @@ TEST(Substeps, ARideIsTheSameHoweverFinelyItsStepsAreCut) {
             EXPECT_NEAR(cut.position.y, one.position.y, 0.01f * way);
             EXPECT_NEAR(cut.angle, one.angle, 2.0f);
         }
+    }
+}
+
+namespace {
+
+// How far a point lies inside the ground below a polyline (negative: above it).
+float Depth(const std::vector<glm::vec2>& ground, glm::vec2 p, float radius) {
+    float nearest = 1e9f;
+    for (size_t i = 0; i + 1 < ground.size(); ++i) {
+        const glm::vec2 a = ground[i], ab = ground[i + 1] - a;
+        const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+        nearest = std::min(nearest, glm::length(p - (a + t * ab)));
+    }
+    return radius - nearest;
+}
+
+// The deepest either wheel sinks riding at speed along the flat into a rise, starting back
+// metres further back.
+float SinkIntoARise(float speed, float riseDegrees, int substeps, float back) {
+    const float rise = std::tan(glm::radians(riseDegrees));
+    const std::vector<glm::vec2> ground = {{-5, 0}, {3, 0}, {40, 37 * rise}};
+    Scene s;
+    s.world.SetGravity({0, -18, 0});
+    s.world.SetSubsteps(substeps);
+    auto* floor = s.rt.CreateObject("ground");
+    floor->AddComponent<MeshCollider>()->sharedMesh = Profile(ground);
+    Bike bike = MakeBike(s, {-back, kWheelRadius, 0}, 0.0f);
+    bike.body->velocity = {speed, 0, 0};
+    float worst = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        s.Step();
+        for (GameObject* w : {bike.front, bike.back}) {
+            const glm::vec3 at = w->transform().position();
+            worst = std::max(worst, Depth(ground, {at.x, at.y}, kWheelRadius));
+        }
+    }
+    return worst;
+}
+
+// The same, the rise met at any point of a step.
+float WorstSinkIntoARise(float speed, float riseDegrees, int substeps) {
+    float worst = 0.0f;
+    for (int phase = 0; phase < 8; ++phase)
+        worst = std::max(worst, SinkIntoARise(speed, riseDegrees, substeps, phase * speed * kDt / 8.0f));
+    return worst;
+}
+
+}  // namespace
+
+// Running fast into ground that comes up under the wheels sinks them by the way a step travels
+// times the sine of the rise, however little the bike falls: the step is cut by the way travelled.
+TEST(Substeps, AWheelRunningFastIntoARiseSinksLittleIntoIt) {
+    for (float speed : {16.0f, 22.0f}) {
+        SCOPED_TRACE(speed);
+        const float whole = WorstSinkIntoARise(speed, 10.0f, 1);
+        const float cut = WorstSinkIntoARise(speed, 10.0f, PhysicsWorld::kDefaultSubsteps);
+        EXPECT_GT(whole, 0.03f) << "one step lets the wheels into the rise";
+        EXPECT_LT(cut, 0.03f);
     }
 }
