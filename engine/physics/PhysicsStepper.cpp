@@ -17,6 +17,11 @@ constexpr float kFallPerSubstep = 0.03f;
 // the way it travels in a substep times the sine of the rise, however little it falls.
 constexpr float kTravelPerSubstep = 0.25f;
 constexpr float kErp = 0.2f;  // Bullet's error reduction per step of 0.02 s
+// Deeper than this, a contact is pushed out by moving the body, not by giving it a speed it
+// keeps: a landing caught a few centimetres deep would otherwise leave the ground with a push
+// of about 10 m/s per metre of depth (a dropped ball bounces, a wheel hops), and how deep a
+// contact is caught depends on how the step was cut.
+constexpr float kKeptPushDepth = 0.005f;
 }  // namespace
 
 PhysicsWorld::Stepper::Stepper(State& s, Contacts& c)
@@ -36,7 +41,9 @@ int PhysicsWorld::Stepper::SubstepsFor(float dt, int least, int most) const {
         btVector3 centre;
         btScalar reach = 0.0f;
         b->body->getCollisionShape()->getBoundingSphere(centre, reach);
-        const float fall = b->body->getLinearVelocity().dot(down) + b->body->getAngularVelocity().length() * reach;
+        // Gravity keeps pulling through the step: what the point falls at by its end counts.
+        const float fall =
+            b->body->getLinearVelocity().dot(down) + b->body->getAngularVelocity().length() * reach + g * dt;
         fastest = std::max(fastest, fall);
         const float speed = b->body->getLinearVelocity().length() + b->body->getAngularVelocity().length() * reach;
         travel = std::max(travel, speed);
@@ -53,6 +60,7 @@ void PhysicsWorld::Stepper::Step(float dt, int least, int most) {
     // that speed would be n times as large (a landing would bounce), so each substep
     // corrects its share and a step as a whole corrects as one step by dt does.
     world.getSolverInfo().m_erp = kErp / static_cast<float>(n);
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = -kKeptPushDepth;
     contacts.ClearTouches();
     if (n <= 1) {
         world.stepSimulation(dt, 0);
