@@ -213,3 +213,55 @@ TEST(Substeps, AWheelRunningFastIntoARiseSinksLittleIntoIt) {
         EXPECT_LT(cut, 0.03f);
     }
 }
+
+namespace {
+
+struct Landing {
+    float sink = 0.0f;     // the deepest either wheel went into the ground
+    float rebound = 0.0f;  // the fastest the bike left the ground again along its normal
+};
+
+// The bike dropped level from a height onto a straight slope, moving along it at `along` m/s.
+Landing Drop(float height, float slopeDegrees, float along) {
+    const float t = std::tan(glm::radians(slopeDegrees));
+    const std::vector<glm::vec2> ground = {{-40, 40 * t}, {40, -40 * t}};
+    const glm::vec2 down = glm::normalize(glm::vec2(1, -t));
+    const glm::vec2 normal(-down.y, down.x);
+    Scene s;
+    s.world.SetGravity({0, -18, 0});
+    auto* floor = s.rt.CreateObject("ground");
+    floor->AddComponent<MeshCollider>()->sharedMesh = Profile(ground);
+    const float lift = kWheelRadius / std::cos(glm::radians(slopeDegrees)) + height;
+    Bike bike = MakeBike(s, {0, lift, 0}, -slopeDegrees);
+    bike.body->velocity = glm::vec3(down * along, 0.0f);
+    Landing worst;
+    bool landed = false;
+    for (int i = 0; i < 120; ++i) {
+        s.Step();
+        for (GameObject* w : {bike.front, bike.back}) {
+            const glm::vec3 at = w->transform().position();
+            worst.sink = std::max(worst.sink, Depth(ground, {at.x, at.y}, kWheelRadius));
+            landed = landed || Depth(ground, {at.x, at.y}, kWheelRadius) > -0.005f;
+        }
+        if (landed) worst.rebound = std::max(worst.rebound, glm::dot(glm::vec2(bike.body->velocity), normal));
+    }
+    return worst;
+}
+
+}  // namespace
+
+// A landing, from a hop or a big drop, onto flat ground or a landing slope, sinks the wheels at
+// most 3 cm and leaves nothing of a push out of the ground that would hop the bike back up
+// (a push kept from a contact caught deep left up to 1.7 m/s; what is left lifts it a few mm).
+TEST(Substeps, ALandingSinksLittleAndDoesNotHopBackOut) {
+    for (float height : {0.05f, 0.3f, 0.9f, 2.5f, 6.0f}) {
+        for (float slope : {0.0f, 15.0f, 30.0f}) {
+            for (float along : {0.0f, 8.0f, 16.0f}) {
+                SCOPED_TRACE(testing::Message() << "from " << height << " m onto " << slope << " degrees at " << along);
+                const Landing l = Drop(height, slope, along);
+                EXPECT_LT(l.sink, 0.03f);
+                EXPECT_LT(l.rebound, 0.4f) << "a push that would lift it " << l.rebound * l.rebound / 36.0f << " m";
+            }
+        }
+    }
+}
