@@ -25,6 +25,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/RepeatedFailure.h"
+#include "engine/render/Screen.h"
 #include "engine/services/GameServicesStore.h"
 #include "app/LevelFileWatcher.h"
 #include "app/ReplayRun.h"
@@ -216,6 +217,9 @@ int RunGame(const LaunchOptions& options) {
         if (replayRun) PrepareDirectLevel(runtime, replayRun->replay().levelScene);
         // The review prompt's launch and day counts, once per start of the game.
         Corvidworks::Utilities::CorvidReviews::Initialize();
+        // The screen a window of --window-size gives, letterbox and all, from the first frame on
+        // (headless runs keep it; a window's own drawable size takes over once it draws).
+        engine::Screen::SetWindowSize(options.windowWidth, options.windowHeight);
         if (!replayRun) {
             runtime.LoadSceneNow(first);
         } else if (!replayRun->Start(runtime, options.headless)) {

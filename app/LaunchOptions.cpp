@@ -128,7 +128,9 @@ LaunchOptions ParseCommandLine(int argc, char** argv, std::optional<int>& exitCo
                                                                   std::to_string(kSmallestWindowSide) + " to " +
                                                                   std::to_string(kLargestWindowSide));
            },
-           "the window's size, such as 1920x1080 (default 1280x720); offscreen runs draw at exactly this size")
+           "the window's size, such as 1920x1080 (default 1280x720); offscreen runs draw at exactly this size. "
+           "A window narrower than 4:3 or wider than 12:5 shows the game in its largest centred rectangle of "
+           "such a shape, between black bars; headless runs lay out for that rectangle too")
         ->type_name("WxH");
     try {
         app.parse(argc, argv);

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputFrame.h"
 #include "engine/platform/SdlEventHub.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -50,12 +51,21 @@ DesktopInputDevices::~DesktopInputDevices() {
 }
 
 glm::vec2 DesktopInputDevices::WindowToPixels(uint32_t windowId, float x, float y) const {
-    // Mouse positions are in window points; touches and the screen are in drawable pixels.
+    // Mouse positions are in window points; the window's drawable size is in pixels. With no
+    // such window (a test's event) the position is taken as pixels already.
     SDL_Window* window = SDL_GetWindowFromID(windowId);
     int w = 0, h = 0;
     if (window) SDL_GetWindowSize(window, &w, &h);
     if (w <= 0 || h <= 0) return {x, y};
-    return {x * Screen::width / static_cast<float>(w), y * Screen::height / static_cast<float>(h)};
+    return {x * Screen::windowWidth / static_cast<float>(w), y * Screen::windowHeight / static_cast<float>(h)};
+}
+
+std::optional<glm::vec2> DesktopInputDevices::ToScreen(glm::vec2 windowPixel, bool starts) {
+    // The game's picture is the window's letterbox: a touch that starts on a bar touches
+    // nothing, and one that slides onto a bar stays at the picture's edge.
+    const Letterbox box = Screen::letterbox();
+    if (starts && !box.Contains(windowPixel)) return std::nullopt;
+    return box.ToGame(windowPixel, Screen::width, Screen::height);
 }
 
 int DesktopInputDevices::FingerSlot(SDL_FingerID finger, bool create) {
@@ -98,30 +108,38 @@ void DesktopInputDevices::Handle(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if ((e.type == SDL_MOUSEBUTTONDOWN) == mouseDown_) break;
-            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-            queue_.push_back(InputEvent::TouchAt(kMouseTouch, mouseDown_ ? InputEvent::TouchDown : InputEvent::TouchUp,
-                                                 WindowToPixels(e.button.windowID, static_cast<float>(e.button.x),
-                                                                static_cast<float>(e.button.y))));
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down == mouseDown_) break;
+            auto at = ToScreen(WindowToPixels(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                               down);
+            if (!at) break;
+            mouseDown_ = down;
+            queue_.push_back(InputEvent::TouchAt(kMouseTouch, down ? InputEvent::TouchDown : InputEvent::TouchUp, *at));
             break;
+        }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
             queue_.push_back(InputEvent::TouchAt(
                 kMouseTouch, InputEvent::TouchMove,
-                WindowToPixels(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+                *ToScreen(WindowToPixels(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                          false)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            // Finger positions run from 0 to 1 across the whole window.
+            const glm::vec2 pixel{e.tfinger.x * static_cast<float>(Screen::windowWidth),
+                                  e.tfinger.y * static_cast<float>(Screen::windowHeight)};
+            auto at = ToScreen(pixel, e.type == SDL_FINGERDOWN && FingerSlot(e.tfinger.fingerId, false) < 0);
+            if (!at) break;
             int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (slot < 0) break;
-            glm::vec2 at{e.tfinger.x * Screen::width, e.tfinger.y * Screen::height};
             int action = e.type == SDL_FINGERDOWN ? InputEvent::TouchDown
                          : e.type == SDL_FINGERUP ? InputEvent::TouchUp
                                                   : InputEvent::TouchMove;
-            queue_.push_back(InputEvent::TouchAt(slot, action, at));
+            queue_.push_back(InputEvent::TouchAt(slot, action, *at));
             if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
             break;
         }

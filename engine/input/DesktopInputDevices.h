@@ -1,6 +1,6 @@
 #pragma once
 // The devices of a windowed run, turned into input events: the keyboard; the mouse as touch 0;
-// SDL touches as touches 1 and up; gamepads through SDL's game controller API, added and
+// SDL touches as touches 1 and up (both in screen pixels of the window's letterbox); gamepads through SDL's game controller API, added and
 // removed while the game runs; the accelerometer from an SDL sensor when there is one, and
 // otherwise tilt from the tilt keys of the bindings, eased like a device.
 #include <SDL2/SDL_events.h>
@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ public:
 
 private:
     glm::vec2 WindowToPixels(uint32_t windowId, float x, float y) const;
+    // A window pixel as a screen point; none for a touch that starts on a letterbox bar.
+    static std::optional<glm::vec2> ToScreen(glm::vec2 windowPixel, bool starts);
     int FingerSlot(SDL_FingerID finger, bool create);
     void ReleaseEverything();
 

@@ -15,6 +15,7 @@
 #include "engine/platform/FileIO.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Overlay.h"
@@ -273,10 +274,8 @@ void GlRenderer::Render() {
     lastDrawCalls = 0;
     lastBakedDraws = 0;
     variantsUsed_ = 0;
-    int w = Screen::requestedWidth > 0 ? Screen::requestedWidth : outputW_;
-    int h = Screen::requestedHeight > 0 ? Screen::requestedHeight : outputH_;
-    Screen::width = w;
-    Screen::height = h;
+    Screen::SetWindowSize(outputW_, outputH_);
+    const int w = Screen::width, h = Screen::height;
     EnsureTarget(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, w, h);
@@ -616,11 +615,19 @@ void GlRenderer::DrawOverlay(int width, int height) {
 
 void GlRenderer::Present() {
     if (!ready_ || !fbo_) return;
+    const Letterbox box = Letterbox::Fit(outputW_, outputH_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, outputW_, outputH_, GL_COLOR_BUFFER_BIT,
-                      targetW_ == outputW_ && targetH_ == outputH_ ? GL_NEAREST : GL_LINEAR);
+    if (box.hasBars(outputW_, outputH_)) {
+        glViewport(0, 0, outputW_, outputH_);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // GL counts the window's rows from the bottom.
+    const int bottom = outputH_ - box.y - box.height;
+    glBlitFramebuffer(0, 0, targetW_, targetH_, box.x, bottom, box.x + box.width, bottom + box.height, GL_COLOR_BUFFER_BIT,
+                      targetW_ == box.width && targetH_ == box.height ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -646,9 +653,34 @@ std::vector<uint8_t> GlRenderer::ReadPixels(int& width, int& height) {
     return px;
 }
 
+std::vector<uint8_t> GlRenderer::ReadWindowPixels(int& width, int& height) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> game = ReadPixels(w, h);
+    width = w;
+    height = h;
+    const Letterbox box = Letterbox::Fit(outputW_, outputH_);
+    if (game.empty() || !box.hasBars(outputW_, outputH_) || box.width <= 0 || box.height <= 0) return game;
+    // The bars at the picture's own scale: the window's size itself when the game draws at the
+    // letterbox's size, and in proportion when it draws smaller.
+    const double sx = static_cast<double>(w) / box.width, sy = static_cast<double>(h) / box.height;
+    const int left = static_cast<int>(std::lround(box.x * sx));
+    const int right = static_cast<int>(std::lround((outputW_ - box.x - box.width) * sx));
+    const int top = static_cast<int>(std::lround(box.y * sy));
+    const int below = static_cast<int>(std::lround((outputH_ - box.y - box.height) * sy));
+    width = left + w + right;
+    height = top + h + below;
+    std::vector<uint8_t> px(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(px.data() + (static_cast<size_t>(top + y) * static_cast<size_t>(width) + static_cast<size_t>(left)) * 4,
+                    game.data() + static_cast<size_t>(y) * row, row);
+    return px;
+}
+
 bool GlRenderer::SaveScreenshot(const std::string& path) {
     int w = 0, h = 0;
-    auto px = ReadPixels(w, h);
+    auto px = ReadWindowPixels(w, h);
     if (px.empty()) {
         Log::Error("Renderer", "no frame has been drawn to save as " + path);
         return false;

@@ -2,9 +2,10 @@
 // Draws the RenderScene with GL 3.3 core or GLES 3.0, then the Overlay's 2D calls on top.
 //
 // The frame is drawn into an offscreen target at the render size (Screen::SetResolution, or
-// the window's size) and then scaled up into the window, so a lower render size costs less
-// and screenshots read back exactly what was drawn. The window loop makes the context
-// current, calls Initialise once, and tells it the window's drawable size each frame.
+// the window's letterbox size) and then scaled up into the letterbox, with black bars around
+// it in a window too tall or too wide for the game, so a lower render size costs less and
+// screenshots read back exactly what was drawn. The window loop makes the context current,
+// calls Initialise once, and tells it the window's drawable size each frame.
 #include <epoxy/gl.h>
 
 #include <array>
@@ -40,7 +41,8 @@ public:
     bool ready() const { return ready_; }
     // Deletes every GL object; call before the context goes. Drawing stops until Initialise.
     void Release();
-    // The window's drawable size in pixels; the render size follows it unless the game set one.
+    // The window's drawable size in pixels; the render size follows its letterbox unless the
+    // game set one.
     void SetOutputSize(int width, int height);
 
     void Render() override;
@@ -49,6 +51,9 @@ public:
 
     // The last drawn frame, RGBA rows from the top.
     std::vector<uint8_t> ReadPixels(int& width, int& height);
+    // The same frame as the window shows it, with its bars (black) when it has them. Screenshots
+    // are of this.
+    std::vector<uint8_t> ReadWindowPixels(int& width, int& height);
     bool SaveScreenshot(const std::string& path);
 
     std::string rendererName;       // GL_RENDERER

@@ -1,9 +1,14 @@
 // --window-size takes WxH with sides a window can have; anything else is refused by name.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "app/LaunchOptions.h"
+#include "engine/render/Screen.h"
 
 namespace dirtline {
 namespace {
@@ -48,6 +53,23 @@ TEST(WindowSize, TheFlagSetsTheWindowAndABadValueEndsTheRunWithStatusTwo) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(exit, 2);
     EXPECT_NE(err.find("--window-size"), std::string::npos) << err;
+}
+
+TEST(WindowSize, AHeadlessRunLaysOutForTheLetterboxOfItsWindow) {
+    const auto dir = std::filesystem::temp_directory_path() / ("dirtline-headless-size-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    LaunchOptions o;
+    o.headless = true;
+    o.frames = 2;
+    o.scene = "Main Menu";
+    o.dataDir = dir.string();
+    o.windowWidth = 720;
+    o.windowHeight = 1280;
+    ASSERT_EQ(RunGame(o), 0);
+    EXPECT_EQ(engine::Screen::width, 720) << "the screen a 720 x 1280 window draws in";
+    EXPECT_EQ(engine::Screen::height, 540);
+    engine::Screen::SetWindowSize(1280, 720);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

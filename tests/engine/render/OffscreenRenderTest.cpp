@@ -463,3 +463,67 @@ TEST_F(OffscreenRender, TheBakedLightIsLeftOutOfDrawsFarBelowOrAboveTheBakedGrou
         colours.insert(uint32_t(pixels_[i]) << 16 | uint32_t(pixels_[i + 1]) << 8 | pixels_[i + 2]);
     EXPECT_GT(colours.size(), 8u);
 }
+
+TEST_F(OffscreenRender, APortraitWindowShowsTheGameBetweenBlackBarsUnchanged) {
+    MakeCamera({0, 0, 1, 1});
+    Solid(Primitives::Quad({6, 6}), Flat({1, 1, 0, 1}), {-4, 0, 0});  // a yellow square left of the middle
+    // The same scene in a window of the letterbox's own shape...
+    renderer_->SetOutputSize(48, 36);
+    Draw();
+    ASSERT_EQ(w_, 48);
+    ASSERT_EQ(h_, 36);
+    const std::vector<uint8_t> alone = pixels_;
+    // ...and in a portrait window twice as tall as wide: the game still draws at 48 x 36.
+    renderer_->SetOutputSize(48, 96);
+    Draw();
+    ASSERT_EQ(w_, 48);
+    ASSERT_EQ(h_, 36);
+    EXPECT_EQ(Screen::width, 48);
+    EXPECT_EQ(Screen::height, 36);
+    EXPECT_EQ(pixels_, alone) << "the game's picture does not change with the window around it";
+
+    auto path = std::filesystem::temp_directory_path() / ("dirtline-render-bars-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(renderer_->SaveScreenshot(path.string()));
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+    std::filesystem::remove(path);
+    ASSERT_NE(png, nullptr);
+    ASSERT_EQ(w, 48);
+    ASSERT_EQ(h, 96);
+    int barPixelsNotBlack = 0, picturePixelsChanged = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = png + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            if (y < 30 || y >= 66) {
+                barPixelsNotBlack += p[0] != 0 || p[1] != 0 || p[2] != 0 || p[3] != 255;
+            } else {
+                const uint8_t* q = alone.data() + (static_cast<size_t>(y - 30) * 48 + static_cast<size_t>(x)) * 4;
+                picturePixelsChanged += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+            }
+        }
+    stbi_image_free(png);
+    EXPECT_EQ(barPixelsNotBlack, 0) << "30 black rows above and below";
+    EXPECT_EQ(picturePixelsChanged, 0) << "the picture sits between them as drawn";
+    ExpectColor(12, 18, {255, 255, 0});  // the square, so the picture is not just the background
+    ExpectColor(40, 18, {0, 0, 255});
+
+    // What the window shows: the same bars around the picture, when the offscreen window can
+    // take that size.
+    auto& ctx = OffscreenContext::Get();
+    SDL_SetWindowSize(ctx.window, 48, 96);
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(ctx.window, &dw, &dh);
+    if (dw == 48 && dh == 96) {
+        renderer_->Present();
+        unsigned char shown[4 * 3] = {};
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(12, 96 - 1 - 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, shown);      // on the bar above
+        glReadPixels(12, 96 - 1 - 48, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, shown + 4);  // the square
+        glReadPixels(12, 96 - 1 - 80, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, shown + 8);  // on the bar below
+        EXPECT_EQ((std::vector<int>{shown[0], shown[1], shown[2]}), (std::vector<int>{0, 0, 0}));
+        EXPECT_EQ((std::vector<int>{shown[4], shown[5], shown[6]}), (std::vector<int>{255, 255, 0}));
+        EXPECT_EQ((std::vector<int>{shown[8], shown[9], shown[10]}), (std::vector<int>{0, 0, 0}));
+    }
+    SDL_SetWindowSize(ctx.window, 64, 48);
+}
