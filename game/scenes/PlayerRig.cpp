@@ -261,6 +261,15 @@ void RigBuilder::BuildBike(GameObject* riderAndBike) {
               kFrontAxle + vec3(0, 0, s * 0.11f), engine::AngleAxis(90.0f, vec3(1, 0, 0)));
 }
 
+// The centre of mass and inertia of a block of even density of the given size around centre,
+// with the body's mass.
+void BlockMass(engine::Rigidbody& body, vec3 centre, vec3 size) {
+    const vec3 sq = size * size;
+    body.SetCenterOfMass(centre);
+    body.SetInertiaTensorRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    body.SetInertiaTensor(body.mass / 12.0f * vec3(sq.y + sq.z, sq.x + sq.z, sq.x + sq.y));
+}
+
 void RigBuilder::Ragdoll(GameObject* bone, float mass, GameObject* connectedTo) {
     auto* body = bone->AddComponent<engine::Rigidbody>();
     body->mass = mass;
@@ -330,8 +339,15 @@ void RigBuilder::BuildRider(GameObject* riderAndBike) {
 
     // The ragdoll: kinematic bodies while riding, set free by the crash code.
     Ragdoll(hip, 0.8f, nullptr);
-    auto* hipBox = hip->AddComponent<engine::BoxCollider>();
-    hipBox->size = {0.22f, 0.18f, 0.3f};
+    // The pelvis meets the ground through two balls side by side, as wide as the hips: a ball
+    // against the ground's triangles is a few sums, a box a search for the closest points of
+    // each pair. The body keeps the mass, centre and inertia of the block of the hips.
+    for (float s : {-1.0f, 1.0f}) {
+        auto* ball = hip->AddComponent<engine::SphereCollider>();
+        ball->radius = 0.09f;
+        ball->center = {0.0f, 0.0f, s * 0.06f};
+    }
+    BlockMass(*hip->GetComponent<engine::Rigidbody>(), vec3(0.0f), {0.22f, 0.18f, 0.3f});
     Ragdoll(bones_["SpineLower"], 0.8f, hip);
     auto* spineBox = bones_["SpineLower"]->AddComponent<engine::BoxCollider>();
     spineBox->size = {0.2f, 0.2f, 0.28f};

@@ -1,5 +1,6 @@
 // Runs that must play out alike: a run after a crash and a restart against one from a fresh
 // level load, and the world after a crash coming to rest.
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -150,6 +151,36 @@ TEST(Ragdoll, TheRiderAndAKnockedOverSignComeToRestAndSleep) {
         run.Frames(60 * 5);
         EXPECT_EQ(world.AwakeBodyCount(), 0) << "and nothing wakes them while they lie there";
         EXPECT_TRUE(sign->IsSleeping());
+    }
+}
+
+TEST(Ragdoll, ARiderThrownAtSpeedSleepsWithTheBikeSoonAfterBothLieStill) {
+    // Thrown off at riding speed on the start flat and in the rollers; the bike lands beside the
+    // rider, close enough that the two fall asleep together or not at all.
+    for (float at : {5.0f, 25.0f}) {
+        SCOPED_TRACE(at);
+        LevelRun run;
+        ASSERT_TRUE(run.ok());
+        auto& world = run.runtime.Service<engine::PhysicsWorld>();
+        run.StartRun();
+        ASSERT_TRUE(run.RideTo(at, 12.0f));
+        run.controller->Crash();
+        // The frame after which nothing moved faster than it may while lying still.
+        int frames = 0, lastMoving = 0;
+        std::vector<engine::Rigidbody*> bodies;
+        const bool asleep = run.RunUntil(
+            [&] {
+                world.DynamicBodies(bodies);
+                for (const engine::Rigidbody* b : bodies)
+                    if (!b->IsSleeping() && glm::length(b->velocity) > std::sqrt(2.0f * b->sleepThreshold)) lastMoving = frames;
+                ++frames;
+                return world.AwakeBodyCount() == 0;
+            },
+            60 * 6);
+        EXPECT_TRUE(asleep) << "still awake 6 s after the crash";
+        std::printf("[ asleep ] at %.0f m: still after %.2f s, asleep %.2f s after the crash\n", at, lastMoving / 60.0,
+                    frames / 60.0);
+        EXPECT_LT(frames - lastMoving, 60 * 5 / 2) << "asleep within 2.5 s of the last body coming to rest";
     }
 }
 
