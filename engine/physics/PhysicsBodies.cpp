@@ -128,7 +128,10 @@ void PhysicsWorld::Bodies::UpdateCollider(ColliderRec& r) {
     if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     r.object->setCollisionFlags(flags);
-    if (body) r.object->setActivationState(DISABLE_DEACTIVATION);
+    // A static collider (the ground) never moves by itself. Bullet tests no pair of two
+    // sleeping objects, so a static one kept asleep lets the bodies asleep on it skip their
+    // contacts with it until something wakes them; awake, it had them tested every step.
+    r.object->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     if (r.flatShape) {
         r.flatShape->setUserPointer(&r);
         r.flatTag = r.tag;
@@ -137,7 +140,7 @@ void PhysicsWorld::Bodies::UpdateCollider(ColliderRec& r) {
         r.flatObject->setCollisionShape(r.flatShape.get());
         r.flatObject->setUserPointer(&r.flatTag);
         r.flatObject->setCollisionFlags(flags);
-        if (body) r.flatObject->setActivationState(DISABLE_DEACTIVATION);
+        r.flatObject->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     }
     PlaceOwnObject(r);
     world.addCollisionObject(r.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
