@@ -2,9 +2,11 @@
 // leaves of the bike, the rider and the riding state.
 #include <algorithm>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "game/progression/challengeController.h"
 #include "game/riding/LevelFloor.h"
 #include "game/riding/RideTrace.h"
+#include "game/terrain/Polygon.h"
 #include "game/tricks/ScoreController.h"
 #include "tests/game/scenes/LevelSceneFixture.h"
 
@@ -60,6 +62,11 @@ TEST(LevelTrace, AfterTheFinishThePumpHeldChangesNoCountAndTheBikeRunsOutToRest)
 }
 
 TEST(LevelTrace, ACrashAnywhereKeepsBikeAndRiderOnTheRidingPlaneAboveTheFloor) {
+    // The bike is held to the riding plane; the rider falls off it beside the bike and may lie
+    // there a leg's length from it. What must not happen is a body leaving the solid ground's
+    // depth: every body's centre keeps 0.3 m (more than a limb's half-thickness) inside the
+    // ground's near face, towards the camera, and its far face.
+    constexpr float kInsideTheFaces = 0.3f;
     // The start flat, the rollers, the kicker's lip, the landing, the rail, past the drop.
     for (float at : {5.0f, 25.0f, 57.0f, 75.0f, 106.0f, 130.0f}) {
         SCOPED_TRACE(at);
@@ -67,16 +74,31 @@ TEST(LevelTrace, ACrashAnywhereKeepsBikeAndRiderOnTheRidingPlaneAboveTheFloor) {
         ASSERT_TRUE(run.ok());
         LevelFloor* floor = Floor();
         ASSERT_NE(floor, nullptr);
+        engine::GameObject* ground = engine::GameObject::Find("Track Ground");
+        const Polygon* solid = ground ? ground->GetComponent<Polygon>() : nullptr;
+        ASSERT_NE(solid, nullptr);
+        const float nearFace = ground->transform().position().z - solid->PolygonCollider.Elevation;
+        const float farFace = nearFace + solid->PolygonCollider.Extrude;
+        ASSERT_LT(nearFace + kInsideTheFaces, 0.0f);
+        ASSERT_GT(farFace - kInsideTheFaces, 0.0f);
         run.StartRun();
         ASSERT_TRUE(run.RideTo(at, 12.0f));
         RideTrace trace(run.runtime);
+        auto& world = run.runtime.Service<engine::PhysicsWorld>();
+        float nearest = 0.0f, farthest = 0.0f;
+        const auto listener = world.AddStepListener([&] {
+            glm::vec3 lo, hi;
+            if (!world.DynamicBodyBounds(lo, hi)) return;
+            nearest = std::min(nearest, lo.z);
+            farthest = std::max(farthest, hi.z);
+        });
         run.player->SendMessage("PlayerCrashed");  // as a crash volume does
         ASSERT_TRUE(run.RunUntil([&] { return run.state->isRagdoll; }, 5));
         run.Frames(60 * 4);
-        for (const RideTrace::Row& r : trace.rows()) {
-            ASSERT_LT(r.farthestBodyZ, 0.6f) << "step " << r.step;
-            ASSERT_GT(r.lowestBodyY, floor->floorY) << "step " << r.step;
-        }
+        world.RemoveStepListener(listener);
+        EXPECT_GT(nearest, nearFace + kInsideTheFaces);
+        EXPECT_LT(farthest, farFace - kInsideTheFaces);
+        for (const RideTrace::Row& r : trace.rows()) ASSERT_GT(r.lowestBodyY, floor->floorY) << "step " << r.step;
     }
 }
 
