@@ -217,7 +217,7 @@ void PhysicsWorld::Bodies::RebuildShape(BodyRec& b) {
             b.compound->addChildShape(p->childLocal, p->shape.get());
         }
     }
-    if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
+    if (!b.empty) b.empty = std::make_unique<ParkedShape>();
     btCollisionShape* shape = b.compound ? static_cast<btCollisionShape*>(b.compound.get()) : b.empty.get();
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape, btVector3(1, 1, 1));
@@ -380,7 +380,7 @@ void PhysicsWorld::Bodies::Sync(float dt, bool applyForces) {
             b.body->activate(true);
             b.posesKnown = 0;
         }
-        if (moved || move) world.updateSingleAabb(b.body.get());
+        if ((moved || move) && b.compound) world.updateSingleAabb(b.body.get());
         b.teleport = false;
         pend.moveRotation = false;
         // Settings.

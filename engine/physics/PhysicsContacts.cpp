@@ -17,6 +17,8 @@ bool PhysicsWorld::Contacts::Filter::needBroadphaseCollision(btBroadphaseProxy* 
     if (!a || !b) return false;
     if (a->isStatic && b->isStatic) return false;
     if (a->body && a->body == b->body) return false;
+    // A body with no parts is parked with the others like it, touching nothing.
+    if ((a->isBodyObject && a->body->parts.empty()) || (b->isBodyObject && b->body->parts.empty())) return false;
     return true;
 }
 

@@ -47,6 +47,16 @@ inline int Depth(const Transform& t) {
 struct BodyRec;
 struct ColliderRec;
 
+// The shape of a body with no collider (a rider's bone while the ragdoll is off). It touches
+// nothing, so its box stays at one far point whatever the body does: the broadphase never has
+// to move it, and the overlap filter refuses its pairs with the other bodies parked there.
+class ParkedShape : public btEmptyShape {
+public:
+    void getAabb(const btTransform&, btVector3& aabbMin, btVector3& aabbMax) const override {
+        aabbMin = aabbMax = btVector3(0.0f, -1.0e5f, 0.0f);
+    }
+};
+
 // What a Bullet collision object stands for (its user pointer).
 struct ObjectTag {
     BodyRec* body = nullptr;        // the body this object is, or whose trigger it is
@@ -87,7 +97,7 @@ struct BodyRec {
     bool dirty = true;  // parts changed: rebuild the compound and the mass properties
     std::vector<ColliderRec*> parts;
     std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btEmptyShape> empty;
+    std::unique_ptr<ParkedShape> empty;  // the shape while there are no parts
     std::unique_ptr<btRigidBody> body;
     ObjectTag tag;
     // Bullet's body frame relative to the object: centre of mass and principal axes.
