@@ -30,6 +30,10 @@ void Component::SetEnabled(bool on) {
     if (gameObject_) gameObject_->runtime().RefreshComponent(this);
 }
 
+void Component::AnswersChanged() {
+    if (gameObject_) gameObject_->runtime().StructureChanged();
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
 }

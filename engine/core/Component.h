@@ -98,6 +98,7 @@ protected:
     void Answers(std::string method, void (C::*fn)()) {
         static_assert(std::is_base_of_v<Component, C>);
         handlers_.push_back({std::move(method), [this, fn](const MessageArg&) { (static_cast<C*>(this)->*fn)(); }});
+        AnswersChanged();
     }
     template <class C, class A>
     void Answers(std::string method, void (C::*fn)(A)) {
@@ -110,11 +111,14 @@ protected:
                                      LogError("message " + name + " received an argument of the wrong type");
                                  (static_cast<C*>(this)->*fn)(value);
                              }});
+        AnswersChanged();
     }
 
 private:
     friend class GameObject;
     friend class Runtime;
+    // What the component answers counts as the runtime's structure once it is on an object.
+    void AnswersChanged();
     enum Idle : uint8_t { kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4 };
 
     GameObject* gameObject_ = nullptr;

@@ -21,6 +21,11 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     runtime_->Register(raw);
 }
 
+void GameObject::ComponentsChanged() {
+    lookups_.clear();
+    runtime_->StructureChanged();
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     activeSelf_ = active;
@@ -36,6 +41,7 @@ void GameObject::RefreshActiveInHierarchy() {
 }
 
 void GameObject::ParentChanged() {
+    runtime_->StructureChanged();
     bool before = activeInHierarchy_;
     RefreshActiveInHierarchy();
     if (before != activeInHierarchy_) runtime_->ObjectActivationChanged(this);

@@ -116,7 +116,7 @@ private:
         void* found;  // the T* for that type (a component, or an interface one implements); null for none
     };
     void Attach(std::unique_ptr<Component> c);
-    void ComponentsChanged() { lookups_.clear(); }
+    void ComponentsChanged();
     void ParentChanged();
     void RefreshActiveInHierarchy();
     bool DeliverHere(std::string_view method, const MessageArg& arg);

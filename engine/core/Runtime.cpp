@@ -166,6 +166,7 @@ void Runtime::Register(Component* c) {
 }
 
 void Runtime::RefreshComponent(Component* c) {
+    StructureChanged();
     startsPending_ = true;
     if (c->destroyed_ || c->awaitingAwake_) return;
     CallScope scope(*this);
@@ -193,6 +194,7 @@ void Runtime::RefreshComponent(Component* c) {
 }
 
 void Runtime::ObjectActivationChanged(GameObject* object) {
+    StructureChanged();
     std::vector<GameObject*> subtree{object};
     for (size_t i = 0; i < subtree.size(); ++i)
         for (Transform* child : subtree[i]->transform_.children()) subtree.push_back(&child->gameObject());
@@ -261,6 +263,7 @@ void Runtime::CollectGarbage() {
             }
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
                        objects_.end());
+        StructureChanged();
     }
 }
 

@@ -74,6 +74,11 @@ public:
         return out;
     }
     size_t objectCount() const { return objects_.size(); }
+    // Rises whenever an object or component comes or goes, is switched on or off, changes
+    // parent or declares a message it answers: two walks of the hierarchy that saw the same
+    // value saw the same objects and components in the same places. Poses and plain fields
+    // are not counted (transforms keep their own versions).
+    uint64_t structureVersion() const { return structureVersion_; }
 
     // While a batch is open, Awake and OnEnable of new components wait until it closes, so a
     // builder can set fields first. Scene builders run inside one.
@@ -196,6 +201,8 @@ private:
     bool startsPending_ = true;  // something happened since the queue was last looked through
     int batchDepth_ = 0;
     bool garbage_ = false;
+    uint64_t structureVersion_ = 0;
+    void StructureChanged() { ++structureVersion_; }
 
     std::vector<std::unique_ptr<SequenceRun>> sequences_;
     bool sequencesDirty_ = false;

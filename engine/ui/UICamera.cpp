@@ -13,7 +13,7 @@
 
 namespace engine {
 
-std::vector<UICamera::HitLayer> UICamera::GatherHits() const {
+std::vector<UICamera::HitLayer> UICamera::GatherHits(std::vector<UIRoot::HitWatch>* watch) const {
     // The enabled roots as the interface keeps them (in the order they were made), not a search
     // of every component of the runtime.
     std::vector<UIRoot*> roots;
@@ -26,7 +26,7 @@ std::vector<UICamera::HitLayer> UICamera::GatherHits() const {
         if (!root->enabled()) continue;
         HitLayer& layer = layers.emplace_back();
         layer.root = root;
-        root->GatherHits(layer.hits);
+        root->GatherHits(layer.hits, watch);
     }
     return layers;
 }

@@ -56,7 +56,8 @@ public:
         UIRoot* root = nullptr;
         std::vector<UIRoot::HitItem> hits;
     };
-    std::vector<HitLayer> GatherHits() const;
+    // With watch, also what each root's touch areas were found from (UIRoot::HitWatch).
+    std::vector<HitLayer> GatherHits(std::vector<UIRoot::HitWatch>* watch = nullptr) const;
     // What a tap at the point would reach among the gathered layers (as Raycast says).
     static GameObject* TopAt(const std::vector<HitLayer>& layers, glm::vec2 screenPoint);
     // The object under the mouse (none when the mouse is over nothing).

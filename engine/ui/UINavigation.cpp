@@ -67,13 +67,13 @@ UICamera* UINavigation::Camera() const {
     return ui && !ui->cameras.empty() ? ui->cameras.front() : nullptr;
 }
 
-std::vector<UINavigation::Target> UINavigation::Targets() const {
+std::vector<UINavigation::Target> UINavigation::GatherTargets(std::vector<UIRoot::HitWatch>* watch) const {
     std::vector<Target> out;
     UICamera* camera = Camera();
     if (!camera) return out;
     const glm::vec2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
     // One gathering answers every target's "would a tap reach it" below.
-    const std::vector<UICamera::HitLayer> layers = camera->GatherHits();
+    const std::vector<UICamera::HitLayer> layers = camera->GatherHits(watch);
     for (const UICamera::HitLayer& layer : layers) {
         UIRoot* root = layer.root;
         for (const UIRoot::HitItem& hit : layer.hits) {
@@ -103,6 +103,40 @@ std::vector<UINavigation::Target> UINavigation::Targets() const {
     return out;
 }
 
+UINavigation::RootSettings UINavigation::SettingsOf(const UIRoot& r) {
+    return {&r, r.manualWidth, r.manualHeight, r.paintOrder, r.fitWidth, r.fitHeight};
+}
+
+bool UINavigation::StillHolds(const Gathered& g) const {
+    if (!g.valid || g.structure != runtime_.structureVersion() || g.camera != Camera()) return false;
+    if (g.screenWidth != Screen::width || g.screenHeight != Screen::height) return false;
+    // Roots come and go with the structure; their plain settings are read here.
+    for (const RootSettings& r : g.roots)
+        if (SettingsOf(*r.root) != r) return false;
+    return UIRoot::StillHolds(g.watch);
+}
+
+const std::vector<UINavigation::Target>& UINavigation::CurrentTargets() const {
+    if (StillHolds(gathered_)) return gathered_.targets;
+    Gathered& g = gathered_;
+    g.valid = false;
+    g.watch.clear();
+    g.roots.clear();
+    g.camera = Camera();
+    g.structure = runtime_.structureVersion();
+    g.screenWidth = Screen::width;
+    g.screenHeight = Screen::height;
+    g.targets = GatherTargets(&g.watch);
+    if (auto* ui = runtime_.FindService<UISystem>())
+        for (const UIRoot* r : ui->roots) g.roots.push_back(SettingsOf(*r));
+    // Gathering calls no component, so nothing it read can have changed meanwhile; should the
+    // structure have moved all the same, the next call gathers again.
+    g.valid = g.structure == runtime_.structureVersion();
+    return g.targets;
+}
+
+std::vector<UINavigation::Target> UINavigation::Targets() const { return CurrentTargets(); }
+
 const UINavigation::Target* UINavigation::Find(const std::vector<Target>& targets, const GameObject* object) const {
     if (!object) return nullptr;
     for (const Target& t : targets)
@@ -110,7 +144,7 @@ const UINavigation::Target* UINavigation::Find(const std::vector<Target>& target
     return nullptr;
 }
 
-bool UINavigation::CanFocus(const GameObject* object) const { return Find(Targets(), object) != nullptr; }
+bool UINavigation::CanFocus(const GameObject* object) const { return Find(CurrentTargets(), object) != nullptr; }
 
 const UINavigation::Target* UINavigation::Default(const std::vector<Target>& targets) const {
     if (const Target* p = Find(targets, preferred_)) return p;
@@ -237,6 +271,7 @@ void UINavigation::Step(UICamera&) {
 }
 
 void UINavigation::SceneUnloading() {
+    gathered_ = {};
     takesKeys = {};
     preferred_ = focused_ = armed_ = nullptr;
     playerMoved_ = framed_ = false;

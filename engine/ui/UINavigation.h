@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Subsystem.h"
+#include "engine/ui/UIRoot.h"
 
 namespace engine {
 
@@ -74,6 +75,28 @@ private:
     void Release(const std::vector<Target>& targets, bool click);
     void Paint(Overlay& overlay) const;
     UICamera* Camera() const;
+    // The targets as last gathered while nothing they were found from has changed since (the
+    // runtime's structure, the screen, the roots' settings and every watched field and pose);
+    // gathered again otherwise.
+    const std::vector<Target>& CurrentTargets() const;
+    std::vector<Target> GatherTargets(std::vector<UIRoot::HitWatch>* watch) const;
+    struct RootSettings {
+        const UIRoot* root = nullptr;
+        int manualWidth = 0, manualHeight = 0, paintOrder = 0;
+        bool fitWidth = false, fitHeight = false;
+        bool operator==(const RootSettings&) const = default;
+    };
+    static RootSettings SettingsOf(const UIRoot& root);
+    struct Gathered {
+        bool valid = false;
+        const UICamera* camera = nullptr;
+        uint64_t structure = 0;
+        int screenWidth = 0, screenHeight = 0;
+        std::vector<RootSettings> roots;
+        std::vector<UIRoot::HitWatch> watch;
+        std::vector<Target> targets;
+    };
+    bool StillHolds(const Gathered& g) const;
 
     Runtime& runtime_;
     int painter_ = 0;
@@ -85,6 +108,7 @@ private:
     bool framed_ = false;
     bool keysUsed_ = false;
     std::array<glm::vec2, 4> focusCorners_{};
+    mutable Gathered gathered_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <type_traits>
 
 #include "engine/core/GameObject.h"
@@ -44,9 +45,46 @@ glm::vec3 UIRoot::ScreenToWorld(glm::vec2 pixel) const {
     return transform().TransformPoint(p);
 }
 
+UIRoot::HitWatch UIRoot::Read(const Component& component, uint8_t kind) {
+    HitWatch w;
+    w.component = &component;
+    w.kind = kind;
+    size_t n = 0;
+    const auto put = [&](const void* value, size_t size) {
+        std::memcpy(&w.bits[n], value, size);
+        n += size / sizeof(uint32_t);
+    };
+    if (kind == UIComponentKind::kPanel) {
+        const auto& p = static_cast<const UIPanel&>(component);
+        const int clipping = static_cast<int>(p.clipping);
+        put(&p.alpha, 4);
+        put(&p.depth, 4);
+        put(&clipping, 4);
+        put(&p.baseClipRegion, 16);
+        put(&p.clipOffset, 8);
+    } else if (kind == UIComponentKind::kWidget) {
+        const auto& wd = static_cast<const UIWidget&>(component);
+        put(&wd.color.w, 4);
+        put(&wd.depth, 4);
+    } else {
+        const auto& box = static_cast<const UIBoxCollider&>(component);
+        const uint64_t version = box.transform().version();
+        const glm::vec4 local = box.localBox();
+        put(&version, 8);
+        put(&local, 16);
+    }
+    return w;
+}
+
+bool UIRoot::StillHolds(const std::vector<HitWatch>& watch) {
+    for (const HitWatch& w : watch)
+        if (Read(*w.component, w.kind).bits != w.bits) return false;
+    return true;
+}
+
 template <class Item>
 void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse, std::vector<Item>& draws,
-                   std::vector<HitItem>& hits, int& order, int& panels) const {
+                   std::vector<HitItem>& hits, int& order, int& panels, std::vector<HitWatch>* watch) const {
     constexpr bool kDrawing = std::is_same_v<Item, DrawItem>;
     const GameObject& go = t.gameObject();
     if (go.isDestroyed() || !go.activeInHierarchy()) return;
@@ -75,6 +113,7 @@ void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse
         auto* panel = static_cast<UIPanel*>(components[i].get());
         if (panel->isDestroyed()) continue;
         if (!panel->enabled()) return;  // a switched-off panel hides (and disables) everything it holds
+        if (watch) watch->push_back(Read(*panel, UIComponentKind::kPanel));
         ctx.alpha *= panel->alpha;
         ctx.panelDepth = panel->depth;
         ctx.panelIndex = ++panels;
@@ -103,6 +142,7 @@ void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse
         auto* w = static_cast<UIWidget*>(components[i].get());
         if (w->isDestroyed() || !w->enabled()) continue;
         const SortKey key{ctx.panelDepth, ctx.panelIndex, w->depth, order++};
+        if (watch) watch->push_back(Read(*w, UIComponentKind::kWidget));
         if constexpr (kDrawing) draws.push_back({w, ctx.alpha, ctx.clip, key, toRoot});
         else draws.push_back({w, key});
     }
@@ -114,7 +154,7 @@ void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse
         ownAlpha = own->widget->color.w * ctx.alpha;
     }
     int selfOrder = order++;
-    for (Transform* child : t.children()) Visit(*child, ctx, rootInverse, draws, hits, order, panels);
+    for (Transform* child : t.children()) Visit(*child, ctx, rootInverse, draws, hits, order, panels, watch);
     for (size_t i = 0; i < components.size() && (anyKind & UIComponentKind::kBoxCollider); ++i) {
         if (!is(i, UIComponentKind::kBoxCollider)) continue;
         auto* box = static_cast<UIBoxCollider*>(components[i].get());
@@ -131,6 +171,7 @@ void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse
             key = {ctx.panelDepth, ctx.panelIndex, INT_MIN, selfOrder};
         }
         hits.push_back({box, ctx.clip, key, ownAlpha, toRoot, box->FromRoot(toRoot), box->localBox()});
+        if (watch) watch->push_back(Read(*box, UIComponentKind::kBoxCollider));
     }
 }
 
@@ -138,17 +179,17 @@ void UIRoot::Gather(std::vector<DrawItem>& draws, std::vector<HitItem>& hits) co
     draws.clear();
     hits.clear();
     int order = 0, panels = 0;
-    Visit(transform(), Context{}, transform().worldToLocalMatrix(), draws, hits, order, panels);
+    Visit(transform(), Context{}, transform().worldToLocalMatrix(), draws, hits, order, panels, nullptr);
     // Every item's key holds the order it was found in, so a plain sort (which needs no scratch
     // buffer) gives the same order a stable one would.
     std::sort(draws.begin(), draws.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
 }
 
-void UIRoot::GatherHits(std::vector<HitItem>& hits) const {
+void UIRoot::GatherHits(std::vector<HitItem>& hits, std::vector<HitWatch>* watch) const {
     keys_.clear();
     hits.clear();
     int order = 0, panels = 0;
-    Visit(transform(), Context{}, transform().worldToLocalMatrix(), keys_, hits, order, panels);
+    Visit(transform(), Context{}, transform().worldToLocalMatrix(), keys_, hits, order, panels, watch);
 }
 
 void UIRoot::Paint(Overlay& overlay) const {

@@ -3,6 +3,7 @@
 // through the overlay. Virtual units are centred on the screen with y up; the screen is
 // manualHeight units tall (or manualWidth wide, or whichever fits when both are asked for),
 // whatever its pixel size.
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -63,9 +64,18 @@ public:
     };
     // Everything shown and every enabled touch area, in drawing order.
     void Gather(std::vector<DrawItem>& draws, std::vector<HitItem>& hits) const;
+    // What a gathering of touch areas read besides the hierarchy's structure: the plain fields
+    // of each panel and widget on the way, and each touch area's box and place. While the
+    // runtime's structure and every watch still hold, gathering again finds the same items.
+    struct HitWatch {
+        const Component* component = nullptr;
+        uint8_t kind = 0;  // a UIComponentKind bit
+        std::array<uint32_t, 9> bits{};
+    };
+    static bool StillHolds(const std::vector<HitWatch>& watch);
     // The touch areas alone, the same as Gather finds them, without placing and sorting what is
-    // only drawn.
-    void GatherHits(std::vector<HitItem>& hits) const;
+    // only drawn; with watch, also what they were found from.
+    void GatherHits(std::vector<HitItem>& hits, std::vector<HitWatch>* watch = nullptr) const;
     // Adds this root's draw calls to the overlay. Triangles that are wholly transparent are
     // left out (they would change no pixel), and the lists it builds with are kept from frame
     // to frame.
@@ -90,7 +100,8 @@ private:
     // Item is DrawItem when drawing, DrawKey when only the touch areas are wanted.
     template <class Item>
     void Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse, std::vector<Item>& draws,
-               std::vector<HitItem>& hits, int& order, int& panels) const;
+               std::vector<HitItem>& hits, int& order, int& panels, std::vector<HitWatch>* watch) const;
+    static HitWatch Read(const Component& component, uint8_t kind);
     glm::vec2 RootToScreen(const glm::vec3& p) const;
     int painter_ = 0;
     uint64_t madeOrder_ = NextMadeOrder();

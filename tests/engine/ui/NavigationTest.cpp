@@ -2,6 +2,9 @@
 // never take the focus.
 #include "UITestSupport.h"
 
+#include <functional>
+#include <string_view>
+
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Overlay.h"
@@ -192,6 +195,75 @@ TEST_F(GridFixture, TheFrameShowsOnceTheKeysAreUsedAndATouchHidesIt) {
     input().Inject(InputEvent::TouchAt(1, InputEvent::TouchDown, {20, 20}));
     rt.RunFrames(1);
     EXPECT_FALSE(frameDrawn());
+}
+
+// The targets are kept from frame to frame while nothing they came from changes. Whatever hides
+// or covers the focused button between two frames, through a setter or a plain field, must
+// keep a key press from reaching it.
+TEST_F(NavFixture, AButtonHiddenOrCoveredSinceTheLastFrameCannotBePressed) {
+    struct Scene {
+        Clickable button;
+        GameObject* panel;    // the button's
+        UISprite* under;      // in the button's panel, under the button
+        GameObject* cards;    // a panel below the button's, with a card over the button's place
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+        bool destroys = false;
+    };
+    const Case cases[] = {
+        {"nothing (the button is pressed)", [](Scene&) {}},
+        {"its panel faded out", [](Scene& s) { s.panel->GetComponent<UIPanel>()->alpha = 0.0f; }},
+        {"its own colour made clear", [](Scene& s) { s.button.object->GetComponent<UIWidget>()->color.w = 0.0f; }},
+        {"moved off screen", [](Scene& s) { s.button.object->transform().SetLocalPosition({900, 0, 0}); }},
+        {"its panel moved off screen", [](Scene& s) { s.panel->transform().SetLocalPosition({0, 800, 0}); }},
+        {"its touch area moved off screen", [](Scene& s) {
+             auto* box = s.button.object->GetComponent<UIBoxCollider>();
+             box->matchWidget = false;
+             box->center = {900, 0, 0};
+         }},
+        {"switched off", [](Scene& s) { s.button.object->SetActive(false); }},
+        {"its touch area switched off", [](Scene& s) { s.button.object->GetComponent<UIBoxCollider>()->SetEnabled(false); }},
+        {"destroyed", [](Scene& s) { s.button.object->runtime().Destroy(s.button.object); }, true},
+        {"a widget below it raised over it", [](Scene& s) { s.under->depth = 5; }},
+        {"the cards' panel raised over its panel", [](Scene& s) { s.cards->GetComponent<UIPanel>()->depth = 5; }},
+        {"its panel lowered under the cards'", [](Scene& s) { s.panel->GetComponent<UIPanel>()->depth = -5; }},
+        {"clipped away by its panel", [](Scene& s) {
+             auto* panel = s.panel->GetComponent<UIPanel>();
+             panel->clipping = UIPanel::Clipping::SoftClip;
+             panel->baseClipRegion = {-500, 0, 100, 100};
+         }},
+        {"the screen narrowed under it", [](Scene&) { Screen::width = 400; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* holder = Child(c.what);
+        Scene s;
+        s.panel = Child("Panel", holder);
+        s.panel->AddComponent<UIPanel>();
+        s.button = Button("button", {300, 0}, s.panel);
+        s.under = Box("Under", {300, 0}, {200, 200}, s.panel, -5);
+        s.under->gameObject().AddComponent<UIBoxCollider>();
+        s.cards = Child("Cards", holder);
+        s.cards->AddComponent<UIPanel>()->depth = -1;
+        Box("Card", {300, 0}, {300, 300}, s.cards)->gameObject().AddComponent<UIBoxCollider>();
+        nav().Prefer(s.button.object);
+        rt.RunFrames(2);
+        ASSERT_EQ(nav().focused(), s.button.object);
+        c.change(s);
+        Tap("return");
+        const bool untouched = std::string_view(c.what).starts_with("nothing");
+        if (!c.destroys) {
+            EXPECT_EQ(s.button.recorder->pressesDown, untouched ? 1 : 0);
+            EXPECT_EQ(s.button.recorder->clicks, untouched ? 1 : 0);
+            EXPECT_EQ(nav().CanFocus(s.button.object), untouched);
+        }
+        EXPECT_EQ(nav().focused() == s.button.object, untouched);
+        Screen::width = 1280;
+        rt.Destroy(holder);
+        rt.RunFrames(1);
+    }
 }
 
 }  // namespace
