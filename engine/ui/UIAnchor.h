@@ -25,6 +25,9 @@ public:
 
     // Places the object now.
     void Apply();
+    // Places the object when something its place depends on has changed since it was last
+    // placed (as every Update does).
+    void Refresh();
     void Start() override { Apply(); }
     void Update() override;
 
@@ -32,15 +35,18 @@ private:
     // What the last placement was worked out from.
     struct Placed {
         UIRoot* root = nullptr;
-        uint64_t version = 0;  // of this object's transform, right after placing it
-        glm::vec2 size{0.0f};
-        float pixelsPerUnit = 0.0f;
+        uint64_t structure = 0;  // the runtime's, when the root was found
+        uint64_t version = 0;    // of this object's transform, right after placing it
+        // What the root's size in units and pixels per unit follow from.
+        int screenWidth = 0, screenHeight = 0;
+        int manualWidth = 0, manualHeight = 0;
+        bool fitWidth = false, fitHeight = false;
         Side side = Side::Center;
         glm::vec2 relativeOffset{0.0f}, pixelOffset{0.0f};
     };
     bool StillPlaced() const;
     bool placed_ = false;
-    Placed last_;
+    mutable Placed last_;  // its structure stamp moves on when the root is found again unchanged
 };
 
 }  // namespace engine

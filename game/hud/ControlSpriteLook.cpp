@@ -28,7 +28,7 @@ void ControlSpriteLook::LateUpdate() {
         }
         const glm::vec2 from = ringAnchor ? ringAnchor->pixelOffset : glm::vec2(0.0f);
         knob->pixelOffset = from + stick->position * knobTravel * scale.x * pixelsPerUnit;
-        knob->Apply();
+        knob->Refresh();  // placed again only when the stick, the ring or the screen moved
     }
     if (control && placed && root && touchSize.x > 0.0f && touchSize.y > 0.0f) {
         const glm::vec2 centre = root->WorldToScreen(placed->position());

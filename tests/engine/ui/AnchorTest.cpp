@@ -31,6 +31,9 @@ TEST_F(UIFixture, AnAnchorMovesOnlyWhenWhatItFollowsChanges) {
         {"someone moves the object", [&] { go->transform().SetLocalPosition({5, 5, 0}); }, {-100.0f, 360.0f, 0.0f}},
         {"someone moves its parent", [&] { holder->transform().SetLocalPosition({50, 0, 0}); }, {-100.0f, 360.0f, 0.0f}},
         {"the relative offset", [&] { anchor->relativeOffset = {0.0f, -0.5f}; }, {-100.0f, 0.0f, 0.0f}},
+        // Nothing moves, but the place is now worked out in the new root's units.
+        {"a root nearer to it", [&] { holder->AddComponent<UIRoot>(); }, {-50.0f, 0.0f, 0.0f}},
+        {"that root's height setting", [&] { holder->GetComponent<UIRoot>()->manualHeight = 360; }, {0.0f, 0.0f, 0.0f}},
     };
     for (const Case& c : cases) {
         c.change();
