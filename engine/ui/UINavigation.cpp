@@ -232,7 +232,10 @@ void UINavigation::Step(UICamera&) {
     for (const Touch& touch : f.touches)
         if (touch.phase == TouchPhase::Began) keysUsed_ = false;
 
-    const std::vector<Target> targets = Targets();
+    // A copy (kept, so a steady frame allocates nothing): a press below may change what a tap
+    // reaches, and the kept targets with it.
+    stepTargets_ = CurrentTargets();
+    const std::vector<Target>& targets = stepTargets_;
     const Target* current = playerMoved_ ? Find(targets, focused_) : nullptr;
     if (!current) {
         playerMoved_ = false;

@@ -109,6 +109,7 @@ private:
     bool keysUsed_ = false;
     std::array<glm::vec2, 4> focusCorners_{};
     mutable Gathered gathered_;
+    std::vector<Target> stepTargets_;
 };
 
 }  // namespace engine

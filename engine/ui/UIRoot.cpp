@@ -142,7 +142,6 @@ void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse
         auto* w = static_cast<UIWidget*>(components[i].get());
         if (w->isDestroyed() || !w->enabled()) continue;
         const SortKey key{ctx.panelDepth, ctx.panelIndex, w->depth, order++};
-        if (watch) watch->push_back(Read(*w, UIComponentKind::kWidget));
         if constexpr (kDrawing) draws.push_back({w, ctx.alpha, ctx.clip, key, toRoot});
         else draws.push_back({w, key});
     }
@@ -152,6 +151,8 @@ void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse
     if (own) {
         ownKey = own->key;
         ownAlpha = own->widget->color.w * ctx.alpha;
+        // Of the widgets, a touch area reads only its own (its alpha and depth).
+        if (watch && (anyKind & UIComponentKind::kBoxCollider)) watch->push_back(Read(*own->widget, UIComponentKind::kWidget));
     }
     int selfOrder = order++;
     for (Transform* child : t.children()) Visit(*child, ctx, rootInverse, draws, hits, order, panels, watch);
@@ -167,6 +168,9 @@ void UIRoot::Visit(const Transform& t, Context ctx, const glm::mat4& rootInverse
             key = std::min_element(draws.begin() + static_cast<long>(firstDraw), draws.end(),
                                    [](const Item& a, const Item& b) { return a.key < b.key; })
                       ->key;
+            if (watch)
+                for (auto it = draws.begin() + static_cast<long>(firstDraw); it != draws.end(); ++it)
+                    watch->push_back(Read(*it->widget, UIComponentKind::kWidget));
         } else {
             key = {ctx.panelDepth, ctx.panelIndex, INT_MIN, selfOrder};
         }

@@ -65,7 +65,8 @@ public:
     // Everything shown and every enabled touch area, in drawing order.
     void Gather(std::vector<DrawItem>& draws, std::vector<HitItem>& hits) const;
     // What a gathering of touch areas read besides the hierarchy's structure: the plain fields
-    // of each panel and widget on the way, and each touch area's box and place. While the
+    // of each panel on the way and of the widgets a touch area takes its alpha or its place in
+    // the drawing order from, and each touch area's box and place. While the
     // runtime's structure and every watch still hold, gathering again finds the same items.
     struct HitWatch {
         const Component* component = nullptr;

@@ -206,6 +206,7 @@ TEST_F(NavFixture, AButtonHiddenOrCoveredSinceTheLastFrameCannotBePressed) {
         GameObject* panel;    // the button's
         UISprite* under;      // in the button's panel, under the button
         GameObject* cards;    // a panel below the button's, with a card over the button's place
+        UISprite* shade;      // under the button: the one widget of a touch area that has none of its own
     };
     struct Case {
         const char* what;
@@ -227,6 +228,7 @@ TEST_F(NavFixture, AButtonHiddenOrCoveredSinceTheLastFrameCannotBePressed) {
         {"its touch area switched off", [](Scene& s) { s.button.object->GetComponent<UIBoxCollider>()->SetEnabled(false); }},
         {"destroyed", [](Scene& s) { s.button.object->runtime().Destroy(s.button.object); }, true},
         {"a widget below it raised over it", [](Scene& s) { s.under->depth = 5; }},
+        {"a bare touch area's widget raised over it", [](Scene& s) { s.shade->depth = 10; }},
         {"the cards' panel raised over its panel", [](Scene& s) { s.cards->GetComponent<UIPanel>()->depth = 5; }},
         {"its panel lowered under the cards'", [](Scene& s) { s.panel->GetComponent<UIPanel>()->depth = -5; }},
         {"clipped away by its panel", [](Scene& s) {
@@ -245,6 +247,11 @@ TEST_F(NavFixture, AButtonHiddenOrCoveredSinceTheLastFrameCannotBePressed) {
         s.button = Button("button", {300, 0}, s.panel);
         s.under = Box("Under", {300, 0}, {200, 200}, s.panel, -5);
         s.under->gameObject().AddComponent<UIBoxCollider>();
+        GameObject* catcher = Child("Catcher", s.panel);
+        auto* catchBox = catcher->AddComponent<UIBoxCollider>();
+        catchBox->center = {300, 0, 0};
+        catchBox->size = {400, 400, 0};
+        s.shade = Box("Shade", {0, 0}, {50, 50}, catcher, -10);
         s.cards = Child("Cards", holder);
         s.cards->AddComponent<UIPanel>()->depth = -1;
         Box("Card", {300, 0}, {300, 300}, s.cards)->gameObject().AddComponent<UIBoxCollider>();
