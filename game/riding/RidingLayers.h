@@ -10,5 +10,6 @@ inline constexpr int ManualPad = 18;           // ground on which manuals start 
 inline constexpr int BackGrindDetection = 19;  // the back wheel's grind-detection collider
 inline constexpr int PegContact = 17;          // the pegs' solid contacts, which rest on grind surfaces
 inline constexpr int Bike = 8;                 // the riding body's own colliders (wheels, frame)
+inline constexpr int RailSideVolume = 20;      // the volume around the bike that meets rail-side objects only
 
 }  // namespace dirtline::ridingLayers

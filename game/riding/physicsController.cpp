@@ -24,6 +24,10 @@ void physicsController::ApplyProjectPhysicsSettings() {
         engine::Physics::IgnoreLayerCollision(ridingLayers::FrontGrindDetection, layer, true);
         engine::Physics::IgnoreLayerCollision(ridingLayers::BackGrindDetection, layer, true);
         engine::Physics::IgnoreLayerCollision(ridingLayers::PegContact, layer, true);
+        // The rail-side volume only listens for what stands beside a rail; the rider's feet and
+        // hands, the bike and the ground pass through it without a test at every step.
+        if (layer != ridingLayers::RailSideCrash)
+            engine::Physics::IgnoreLayerCollision(ridingLayers::RailSideVolume, layer, true);
     }
     engine::Physics::IgnoreLayerCollision(ridingLayers::Bike, ridingLayers::Grind, true);
 }

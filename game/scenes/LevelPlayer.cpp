@@ -82,7 +82,8 @@ engine::GameObject* BuildLevelPlayer(engine::Runtime& rt, const LevelData& level
         // The rail-side volume reaches a little past both wheels, so that whatever a wheel runs
         // into is inside it.
         AddVolume<rail_collider>(rt, riderAndBike, "Rail Side Volume", glm::vec3(0.0f, 0.05f, 0.0f),
-                                 glm::vec3(1.7f, 0.6f, 0.6f));
+                                 glm::vec3(1.7f, 0.6f, 0.6f))
+            ->layer = ridingLayers::RailSideVolume;
     }
     std::vector<engine::SphereCollider*> pegContacts;
     for (const char* peg : {"front_peg", "back_peg"})
