@@ -12,6 +12,7 @@
 #include "app/GameApp.h"
 #include "app/LaunchOptions.h"
 #include "engine/platform/FileIO.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRoot.h"
 #include "game/hud/UIController.h"
@@ -199,6 +200,11 @@ TEST(PumpingTutorial, AScriptedRideThroughTheCommandLineFinishesAndRecordsTheTut
     fs::create_directories(dir);
     // A rider who does what the cards say: pump going down, let go going up, tap each card's
     // okay. The ride is recorded as a script, so it follows whatever the physics does today.
+    // Its taps are made on the screen the command line's run will lay out (a game run earlier in
+    // this program may have left another).
+    const LaunchOptions defaults;
+    engine::Screen::SetResolution(0, 0, false);
+    engine::Screen::SetWindowSize(defaults.windowWidth, defaults.windowHeight);
     {
         TutorialRun run("tutorial_1");
         ASSERT_TRUE(run.ready());
