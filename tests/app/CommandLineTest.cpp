@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "app/LaunchOptions.h"
+#include "tests/TestFolder.h"
 
 namespace dirtline {
 namespace {
@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 struct CommandLine : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("dirtline-cli-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = FreshTestFolder("cli");
         fs::create_directories(dir / "folder");
         std::ofstream(dir / "file.txt") << "not a folder";
         ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);

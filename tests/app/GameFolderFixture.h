@@ -19,6 +19,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "game/savedata/GameData.h"
 #include "game/scenes/GameScenes.h"
+#include "tests/TestFolder.h"
 
 namespace dirtline {
 
@@ -30,11 +31,7 @@ struct GameFolderFixture : ::testing::Test {
     // label names the folder ("flow", "keys", ...); makeRuntime false leaves rt to the test.
     void SetUpGame(const std::string& label, bool makeRuntime = true) {
         engine::Log::SetEchoToStderr(false);
-        dir = std::filesystem::temp_directory_path() /
-              ("dirtline-" + label + "-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = FreshTestFolder(label);
         engine::Application::persistentDataPath = dir.string();
         prefs = std::make_unique<engine::PreferenceStore>((dir / "prefs.json").string());
         engine::PlayerPrefs::Use(prefs.get());

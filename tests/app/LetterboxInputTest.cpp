@@ -8,33 +8,12 @@
 #include "engine/core/Engine.h"
 #include "engine/input/DesktopInputDevices.h"
 #include "engine/render/Screen.h"
+#include "tests/engine/input/SdlTestEvents.h"
 
 using namespace engine;
+using namespace engine::sdl_test;
 
 namespace {
-
-SDL_Event Mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    return e;
-}
-
-SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
 
 std::vector<std::string> Poll(DesktopInputDevices& d) {
     std::vector<InputEvent> events;

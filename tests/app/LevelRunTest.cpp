@@ -9,6 +9,7 @@
 #include "app/GameApp.h"
 #include "app/LaunchOptions.h"
 #include "engine/platform/FileIO.h"
+#include "tests/TestFolder.h"
 
 namespace dirtline {
 namespace {
@@ -18,10 +19,7 @@ namespace fs = std::filesystem;
 struct HeadlessRun : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("dirtline-levelrun-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestFolder("levelrun");
     }
     void TearDown() override { fs::remove_all(dir); }
     LaunchOptions Options() const {

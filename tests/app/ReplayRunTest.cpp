@@ -4,8 +4,6 @@
 // replay from a changed level, another game version or a damaged file is refused with a message.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -26,6 +24,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/replay/ReplayFile.h"
 #include "game/savedata/GameData.h"
+#include "tests/TestFolder.h"
 
 namespace dirtline {
 namespace {
@@ -35,10 +34,7 @@ namespace fs = std::filesystem;
 struct ReplayRun : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("dirtline-replayrun-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestFolder("replayrun");
     }
     void TearDown() override { fs::remove_all(dir); }
     std::string Path(const std::string& name) const { return (dir / name).string(); }

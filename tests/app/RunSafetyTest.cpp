@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/ContentFolder.h"
 #include "engine/platform/FileIO.h"
+#include "tests/TestFolder.h"
 
 namespace dirtline {
 namespace {
@@ -28,10 +29,7 @@ namespace fs = std::filesystem;
 struct RunSafety : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("dirtline-runsafety-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestFolder("runsafety");
     }
     void TearDown() override {
         engine::ContentFolder::SetRoot("");

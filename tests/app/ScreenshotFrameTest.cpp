@@ -3,8 +3,6 @@
 // start of the run it shows.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +11,7 @@
 #include "app/GameApp.h"
 #include "app/LaunchOptions.h"
 #include "engine/platform/FileIO.h"
+#include "tests/TestFolder.h"
 
 namespace dirtline {
 namespace {
@@ -22,10 +21,7 @@ namespace fs = std::filesystem;
 struct OffscreenRun : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("dirtline-shot-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestFolder("shot");
     }
     void TearDown() override { fs::remove_all(dir); }
     LaunchOptions Options(const std::string& script) const {

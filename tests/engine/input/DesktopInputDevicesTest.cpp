@@ -5,32 +5,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/DesktopInputDevices.h"
+#include "tests/engine/input/SdlTestEvents.h"
 
 using namespace engine;
+using namespace engine::sdl_test;
 
 namespace {
-
-SDL_Event KeyEvent(SDL_Keycode key, bool down, bool repeat = false) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
-    e.key.repeat = repeat ? 1 : 0;
-    return e;
-}
-
-SDL_Event Mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    return e;
-}
 
 std::vector<std::string> Poll(DesktopInputDevices& d, float dt = 1.0f / 60.0f) {
     std::vector<InputEvent> events;

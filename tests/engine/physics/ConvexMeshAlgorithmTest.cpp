@@ -2,6 +2,7 @@
 // that could make a contact, and the contacts found are Bullet's own, point for point.
 #include <array>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -18,21 +19,29 @@ using engine::ConvexMeshAlgorithm;
 
 namespace {
 
-// Distance between a box (no margin) and a triangle, negative when they overlap.
-btScalar BoxTriangleDistance(const btVector3& half, const btVector3 tri[3]) {
-    btBoxShape box(half);
-    box.setMargin(0);
-    btTriangleShape triangle(tri[0], tri[1], tri[2]);
+// Bullet's own distance of a convex shape (its margin included) at a pose from a triangle,
+// negative when they overlap; nothing when its test gives no answer.
+std::optional<btScalar> Distance(const btConvexShape& shape, const btTransform& pose, const btVector3& a,
+                                 const btVector3& b, const btVector3& c) {
+    btTriangleShape triangle(a, b, c);
     triangle.setMargin(0);
     btVoronoiSimplexSolver simplex;
     btGjkEpaPenetrationDepthSolver epa;
-    btGjkPairDetector gjk(&box, &triangle, &simplex, &epa);
+    btGjkPairDetector gjk(&shape, &triangle, &simplex, &epa);
     btGjkPairDetector::ClosestPointInput input;
-    input.m_transformA.setIdentity();
+    input.m_transformA = pose;
     input.m_transformB.setIdentity();
     btPointCollector out;
     gjk.getClosestPoints(input, out, nullptr);
-    return out.m_hasResult ? out.m_distance : btScalar(-1);
+    if (!out.m_hasResult) return std::nullopt;
+    return out.m_distance;
+}
+
+// Between a box (no margin) and a triangle; no answer counts as touching.
+btScalar BoxTriangleDistance(const btVector3& half, const btVector3 tri[3]) {
+    btBoxShape box(half);
+    box.setMargin(0);
+    return Distance(box, btTransform::getIdentity(), tri[0], tri[1], tri[2]).value_or(btScalar(-1));
 }
 
 TEST(ConvexMeshAlgorithm, SkipsOnlyTrianglesBeyondReach) {
@@ -178,19 +187,8 @@ TEST(ConvexMeshAlgorithm, FindsBulletsOwnContactsPointForPoint) {
     }
 }
 
-// Distance of a convex shape (its margin included) at a pose from a triangle.
-btScalar Distance(const btConvexShape& shape, const btTransform& pose, const std::array<btVector3, 3>& t) {
-    btTriangleShape triangle(t[0], t[1], t[2]);
-    triangle.setMargin(0);
-    btVoronoiSimplexSolver simplex;
-    btGjkEpaPenetrationDepthSolver epa;
-    btGjkPairDetector gjk(&shape, &triangle, &simplex, &epa);
-    btGjkPairDetector::ClosestPointInput input;
-    input.m_transformA = pose;
-    input.m_transformB.setIdentity();
-    btPointCollector out;
-    gjk.getClosestPoints(input, out, nullptr);
-    return out.m_hasResult ? out.m_distance : btScalar(BT_LARGE_FLOAT);
+btScalar DistanceTo(const btConvexShape& shape, const btTransform& pose, const std::array<btVector3, 3>& t) {
+    return Distance(shape, pose, t[0], t[1], t[2]).value_or(btScalar(BT_LARGE_FLOAT));
 }
 
 // A trigger only needs to know whether it is in the ground: it stops at the first triangle it
@@ -218,7 +216,7 @@ TEST(ConvexMeshAlgorithm, ATriggerIsInTheGroundWhenItIsInATriangle) {
             for (int p = 0; p < m->getNumContacts(); ++p) {
                 const btManifoldPoint& pt = m->getContactPoint(p);
                 if (pt.getDistance() > 0) continue;
-                EXPECT_LT(Distance(*shape, Sweep(step), triangles.at(static_cast<size_t>(pt.m_index1))), 0)
+                EXPECT_LT(DistanceTo(*shape, Sweep(step), triangles.at(static_cast<size_t>(pt.m_index1))), 0)
                     << "step " << step;
             }
             inside += in;
