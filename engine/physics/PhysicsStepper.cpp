@@ -25,7 +25,9 @@ constexpr float kKeptPushDepth = 0.005f;
 }  // namespace
 
 PhysicsWorld::Stepper::Stepper(State& s, Contacts& c)
-    : world(s.world), gravity(s.gravity), bodies(s.bodies), contacts(c) {}
+    : world(s.world), gravity(s.gravity), bodies(s.bodies), contacts(c) {
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = -kKeptPushDepth;
+}
 
 int PhysicsWorld::Stepper::SubstepsFor(float dt, int least, int most) const {
     least = std::max(least, 1);
@@ -60,7 +62,6 @@ void PhysicsWorld::Stepper::Step(float dt, int least, int most) {
     // that speed would be n times as large (a landing would bounce), so each substep
     // corrects its share and a step as a whole corrects as one step by dt does.
     world.getSolverInfo().m_erp = kErp / static_cast<float>(n);
-    world.getSolverInfo().m_splitImpulsePenetrationThreshold = -kKeptPushDepth;
     contacts.ClearTouches();
     if (n <= 1) {
         world.stepSimulation(dt, 0);
